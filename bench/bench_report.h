@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace brisomel::bench {
 
@@ -37,6 +38,28 @@ inline int RunAndCompare(int argc, char** argv, const char* name, const char* pe
   auto a = times.find(ours), b = times.find(theirs);
   if (a != times.end() && b != times.end() && a->second > 0) {
     std::printf("SPEEDUP %s %s %.2f\n", name, peer, b->second / a->second);
+  }
+  return 0;
+}
+
+// The same for several comparisons at once: each names our benchmark and the peer's.
+struct TimeComparison {
+  const char* name;
+  const char* peer;
+  std::string ours, theirs;
+};
+inline int RunAndCompare(int argc, char** argv, const std::vector<TimeComparison>& comparisons,
+                         bool cpu_time) {
+  benchmark::Initialize(&argc, argv);
+  TimesReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  const auto& times = cpu_time ? reporter.cpu : reporter.real;
+  for (const TimeComparison& c : comparisons) {
+    auto a = times.find(c.ours), b = times.find(c.theirs);
+    if (a != times.end() && b != times.end() && a->second > 0) {
+      std::printf("SPEEDUP %s %s %.2f\n", c.name, c.peer, b->second / a->second);
+    }
   }
   return 0;
 }

@@ -51,6 +51,8 @@ class TSearchWalk {
   void Release();
 
   const std::vector<std::string>& SearchFiles() const { return SearchFiles_; }
+  // The listed paths below the root as the system spells them, beside SearchFiles.
+  const std::vector<std::string>& ListedNames() const { return ListedNames_; }
   int SearchIndex() const { return SearchIndex_; }
   // The shown file's full path in upper case.
   const std::string& ShownFileUpper() const { return ShownFileUpper_; }
