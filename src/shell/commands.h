@@ -31,6 +31,8 @@ enum TCommand : int {
   cmZoomOut,
   cmZoomReset,
   cmFullScreen,
+  cmSearchBook,
+  cmFindPrevious,
 };
 inline constexpr int kCommandIdBase = 100;
 // The WM_COMMAND id of "Stop Sound".
@@ -49,12 +51,13 @@ struct TMenuItemDesign {
   const char* caption;  // "" for a separator
   TCommand command;
 };
-inline constexpr std::array<TMenuItemDesign, 10> kPopupMenu1{{
+inline constexpr std::array<TMenuItemDesign, 11> kPopupMenu1{{
     {"Back1", "Back", cmBack},
     {"Forward1", "Forward", cmForward},
     {"Print1", "Print", cmPrint},
     {"", "", cmNone},
     {"Open1", "Open", cmOpen},
+    {"SearchBook1", "Search Book", cmSearchBook},
     {"", "", cmNone},
     {"StopSound1", "Stop Sound", cmStopSound},
     {"", "", cmNone},
@@ -66,7 +69,8 @@ inline constexpr std::array<TMenuItemDesign, 10> kPopupMenu1{{
 // the focus is in a control that edits text, where Backspace deletes a character instead of
 // going back. Home, End, Page Up and Page Down are no commands: they scroll the viewer.
 // Ctrl with '+' (with or without Shift, or on the keypad), '-' and '0' zoom; F11 toggles full
-// screen.
+// screen. Ctrl+Shift+F searches the whole book; F3 and Shift+F3 step to the next and the
+// previous match.
 TCommand ShortcutCommand(int key, TShiftState shift, bool in_text_field);
 
 // Virtual key codes of the shortcuts (the platform's values).

@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/win32/state_files_win32.h"
 #include "shell/application.h"
+#include "shell/book_search_form.h"
 #include "shell/main_form.h"
 #include "shell/main_form_design.h"
 #include "shell/search_form.h"
@@ -33,9 +34,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     brisomel::TForm2 form2(app, &form1);
     form2.Create();
     form1.Form2 = &form2;
+    brisomel::TBookSearchForm book_search1(app, &form1);
+    book_search1.Create();
+    form1.BookSearch1 = &book_search1;
     ShowWindow(form1.Handle(), form1.StartShowCommand(show));
     UpdateWindow(form1.Handle());
     code = app.Run();
+    form1.BookSearch1 = nullptr;
+    book_search1.Destroy();
     form2.Destroy();
     form1.Destroy();
   }

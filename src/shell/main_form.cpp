@@ -128,6 +128,7 @@ bool TForm1::Create() {
   SpeedButton(5).OnClick = [this] { SpeedButton5Click(); };
   SpeedButton(6).OnClick = [this] { SpeedButton6Click(); };
   SpeedButton(7).OnClick = [this] { SpeedButton7Click(); };
+  SpeedButton(8).OnClick = [this] { SpeedButton8Click(); };
   CreateViewers(client.right, client.bottom);
   CreatePopupMenu1();
   App().PreTranslateMessage = [this](const MSG& msg) { return ShortcutMessage(msg); };

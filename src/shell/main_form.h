@@ -1,4 +1,4 @@
-// TForm1, the main window: the toolbar panel with its seven speed buttons and the corner
+// TForm1, the main window: the toolbar panel with its eight speed buttons and the corner
 // image (PageViewer1), above the frame viewer (FrameViewer1) that fills the client area and
 // shows the book.
 // Creating it runs the start-up sequence (startup.h); destroying it runs the exit sequence.
@@ -31,6 +31,7 @@
 namespace brisomel {
 
 class TForm2;
+class TBookSearchForm;
 
 class TForm1 : public TWindow {
  public:
@@ -60,7 +61,7 @@ class TForm1 : public TWindow {
   bool Create();
 
   TPanel& Panel1() { return *panel_; }
-  TSpeedButton& SpeedButton(int number);  // SpeedButtonN, N = 1..7
+  TSpeedButton& SpeedButton(int number);  // SpeedButtonN, N = 1..8
   const TMainWindowState& State() const { return state_; }
   // The viewer that shows the book.
   TFrameViewer& FrameViewer1() { return *viewer_; }
@@ -119,9 +120,20 @@ class TForm1 : public TWindow {
   // The search dialog, shown modally by the Search button; set once it is created.
   TForm2* Form2 = nullptr;
   void SpeedButton5Click();  // Search: shows Form2
-  // Repeats the search dialog's last Find on the shown page without showing the dialog;
-  // nothing when nothing was searched yet.
+  // F3: after a result of Search Book was chosen, its next match (on to the next listed
+  // page); else the search dialog's last Find once more on the shown page, without showing
+  // the dialog; nothing when nothing was searched yet.
   void FindNextInPage();
+  // Shift+F3: the previous match of the chosen Search Book result, back to the previous page.
+  void FindPreviousInPage();
+
+  // The "Search Book" window, shown by the Search Book button and Ctrl+Shift+F; set once it is
+  // created.
+  TBookSearchForm* BookSearch1 = nullptr;
+  void SpeedButton8Click();  // Search Book: shows BookSearch1
+  // Shows a page that a book search found, as Search All Pages does; F3 and Shift+F3 step
+  // through the book search's matches from now on.
+  void ShowBookSearchPage(const std::string& path);
 
   // Files dropped on the window are loaded in turn, as Open would load them; the first one
   // that does not exist ends the loop. Home stays where it was.
@@ -197,6 +209,7 @@ class TForm1 : public TWindow {
   bool remembered_maximized_ = false;
   bool state_saved_ = false;
   bool full_screen_ = false;
+  bool book_find_ = false;  // F3 steps through the book search's matches
   LONG_PTR windowed_style_ = 0;           // the style to go back to from full screen
   WINDOWPLACEMENT windowed_placement_{};  // and the placement
 };

@@ -50,6 +50,12 @@ void TForm1::RunCommand(TCommand command) {
     case cmFindNext:
       FindNextInPage();
       break;
+    case cmFindPrevious:
+      FindPreviousInPage();
+      break;
+    case cmSearchBook:
+      SpeedButton8Click();
+      break;
     case cmZoomIn:
       SetZoomPercent(NextZoom(ZoomPercent(), 1));
       break;

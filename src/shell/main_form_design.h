@@ -1,4 +1,4 @@
-// The main window as designed: its bounds, the toolbar panel and the seven speed buttons.
+// The main window as designed: its bounds, the toolbar panel and the eight speed buttons.
 // Plain data, so that tests and the window code read the same values.
 #pragma once
 
@@ -34,7 +34,7 @@ inline constexpr TFormBounds kMainFormBounds{181, 146, 772, 546};
 inline constexpr int kPanelHeight = 49;
 // The four glyph images side by side in one bitmap: up, disabled, down, held.
 inline constexpr int kGlyphImages = 4;
-inline constexpr int kSpeedButtonCount = 7;
+inline constexpr int kSpeedButtonCount = 8;
 
 extern const std::array<TSpeedButtonDesign, kSpeedButtonCount> kSpeedButtons;
 

@@ -16,7 +16,9 @@
 //                             N 0 the menu is left open
 //   dialog-type CAPTION TEXT  types TEXT into the dialog's file name field and presses Enter
 //   wait-dialog CAPTION MS    waits for a dialog (a message box) with that caption and prints
-//                             the texts of its controls, one per line
+//                             the texts of its controls, one per line; a list box's items
+//                             follow as "item: TEXT" lines
+//   dialog-choose CAPTION N   double-clicks the Nth item (from 1) of the dialog's list box
 //   dialog-click CAPTION TEXT clicks the dialog's button with that text
 //   command HWND ID           posts WM_COMMAND with that id (decimal) to the window, as a menu
 //                             item would
@@ -48,7 +50,8 @@
 //   icon FILE SIZE            the program file's icon as Windows extracts it at SIZE pixels:
 //                             "WIDTHxHEIGHT RRGGBB", the colour of its middle pixel
 //
-// Dialogs are message boxes and the reader's search dialog ("TForm2").
+// Dialogs are message boxes, the reader's search dialog ("TForm2") and its Search Book window
+// ("TBookSearchForm").
 //
 // Handles are printed and read in hexadecimal. Exit status 0 on success, 1 on a timeout or a
 // missing window, 2 on bad usage.
@@ -71,16 +74,22 @@ std::string Text(HWND window) {
   return text;
 }
 
+std::string Utf8(const std::wstring& wide) {
+  if (wide.empty()) return "";
+  const int length = static_cast<int>(wide.size());
+  std::string text(wide.size() * 3, '\0');
+  text.resize(
+      static_cast<size_t>(WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, text.data(),
+                                              static_cast<int>(text.size()), nullptr, nullptr)));
+  return text;
+}
+
 // The window's title in UTF-8, every character kept.
 std::string Utf8Text(HWND window) {
   wchar_t wide[256] = L"";
   const int length = GetWindowTextW(window, wide, 256);
   if (length <= 0) return "";
-  std::string text(static_cast<size_t>(length) * 3, '\0');
-  text.resize(static_cast<size_t>(WideCharToMultiByte(CP_UTF8, 0, wide, length, text.data(),
-                                                       static_cast<int>(text.size()), nullptr,
-                                                       nullptr)));
-  return text;
+  return Utf8(std::wstring(wide, static_cast<size_t>(length)));
 }
 
 BOOL CALLBACK CollectMainWindow(HWND window, LPARAM param) {
@@ -120,7 +129,9 @@ std::vector<HWND> SpeedButtons(HWND main) {
 BOOL CALLBACK CollectDialog(HWND window, LPARAM param) {
   char name[64];
   if (GetClassNameA(window, name, sizeof name) &&
-      (std::string(name) == "#32770" || std::string(name) == "TForm2") && IsWindowVisible(window)) {
+      (std::string(name) == "#32770" || std::string(name) == "TForm2" ||
+       std::string(name) == "TBookSearchForm") &&
+      IsWindowVisible(window)) {
     reinterpret_cast<std::vector<HWND>*>(param)->push_back(window);
   }
   return TRUE;
@@ -133,6 +144,11 @@ HWND FindDialog(const std::string& caption) {
     if (Text(d) == caption) return d;
   }
   return nullptr;
+}
+
+bool IsListBox(HWND window) {
+  char name[64];
+  return GetClassNameA(window, name, sizeof name) && lstrcmpiA(name, "ListBox") == 0;
 }
 
 std::vector<HWND> Children(HWND parent) {
@@ -612,8 +628,52 @@ int main(int argc, char** argv) {
       Sleep(100);
     }
     Sleep(300);  // let it finish building its controls
-    for (HWND c : Children(dialog)) std::printf("%s\n", Utf8Text(c).c_str());
+    for (HWND c : Children(dialog)) {
+      std::printf("%s\n", Utf8Text(c).c_str());
+      if (HWND list = IsListBox(c) ? c : nullptr) {
+        const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i) {
+          std::wstring item(static_cast<size_t>(SendMessageW(list, LB_GETTEXTLEN, i, 0)) + 1,
+                            L'\0');
+          item.resize(static_cast<size_t>(
+              SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(item.data()))));
+          std::printf("item: %s\n", Utf8(item).c_str());
+        }
+      }
+    }
     return 0;
+  }
+  if (command == "dialog-choose" && argc == 4) {
+    HWND dialog = FindDialog(argv[2]);
+    if (!dialog) return 1;
+    const int index = std::atoi(argv[3]) - 1;
+    for (HWND c : Children(dialog)) {
+      RECT item;
+      if (!IsListBox(c) ||
+          SendMessageW(c, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&item)) == LB_ERR) {
+        continue;
+      }
+      SetForegroundWindow(dialog);
+      POINT p{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+      ClientToScreen(c, &p);
+      SetCursorPos(p.x, p.y);
+      INPUT move{};
+      move.type = INPUT_MOUSE;
+      move.mi.dx = MulDiv(p.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+      move.mi.dy = MulDiv(p.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+      move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+      SendInput(1, &move, sizeof move);
+      Sleep(200);
+      for (int i = 0; i < 2; ++i) {
+        SendMouse(MOUSEEVENTF_LEFTDOWN);
+        Sleep(30);
+        SendMouse(MOUSEEVENTF_LEFTUP);
+        Sleep(30);
+      }
+      Sleep(300);
+      return 0;
+    }
+    return 1;
   }
   if (command == "dialog-click" && argc == 4) {
     HWND dialog = FindDialog(argv[2]);
@@ -731,9 +791,9 @@ int main(int argc, char** argv) {
     if (!IsWindow(window)) return 1;
     const unsigned long rgb = std::strtoul(argv[7], nullptr, 16);
     const COLORREF color = RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
-    const long waited = ClickUntil(window, std::atoi(argv[3]), std::atoi(argv[4]),
-                                   std::atoi(argv[5]), std::atoi(argv[6]), color,
-                                   std::strtoul(argv[8], nullptr, 10));
+    const long waited =
+        ClickUntil(window, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
+                   std::atoi(argv[6]), color, std::strtoul(argv[8], nullptr, 10));
     if (waited < 0) {
       std::fprintf(stderr, "driver: the colour did not appear\n");
       return 1;
@@ -741,16 +801,18 @@ int main(int argc, char** argv) {
     std::printf("%ld\n", waited);
     return 0;
   }
-  std::fprintf(stderr,
-               "usage: brisomel-driver windows | wait-windows N MS | wait-gone HWND MS |"
-               " caption HWND | buttons HWND | click HWND TEXT | move HWND LEFT TOP |"
-               " wait-dialog CAPTION MS | dialog-click CAPTION TEXT |"
-               " mouse HWND move|click|dblclick X Y | mouse HWND drag X Y X2 Y2 |"
-               " key HWND VK [ctrl|alt] | clipboard | rect HWND | popup HWND X Y N |"
-               " dialog-type CAPTION TEXT | command HWND ID | activate HWND | rects HWND | find CLASS |"
-               " show HWND | maximize HWND | zoomed HWND | close HWND | type CAPTION TEXT | drop HWND FILE... |"
-               " icon FILE SIZE |"
-               " click-close HWND X Y MS | click-until HWND X Y PX PY RRGGBB MS |"
-               " start-timed PROGRAM X Y RRGGBB MS\n");
+  std::fprintf(
+      stderr,
+      "usage: brisomel-driver windows | wait-windows N MS | wait-gone HWND MS |"
+      " caption HWND | buttons HWND | click HWND TEXT | move HWND LEFT TOP |"
+      " wait-dialog CAPTION MS | dialog-click CAPTION TEXT | dialog-choose CAPTION N |"
+      " mouse HWND move|click|dblclick X Y | mouse HWND drag X Y X2 Y2 |"
+      " key HWND VK [ctrl|alt] | clipboard | rect HWND | popup HWND X Y N |"
+      " dialog-type CAPTION TEXT | command HWND ID | activate HWND | rects HWND | find CLASS |"
+      " show HWND | maximize HWND | zoomed HWND | close HWND | type CAPTION TEXT | drop HWND "
+      "FILE... |"
+      " icon FILE SIZE |"
+      " click-close HWND X Y MS | click-until HWND X Y PX PY RRGGBB MS |"
+      " start-timed PROGRAM X Y RRGGBB MS\n");
   return 2;
 }

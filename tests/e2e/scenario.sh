@@ -86,7 +86,7 @@ make_site() {
   seq 1 60000 >"$site/numbers.txt"
   : >"$site/empty.txt"
   local g
-  for g in 4back 4fwd 4home 4search 4print 4exit; do cp "$src/examples/book/$g.bmp" "$site/"; done
+  for g in 4back 4fwd 4home 4search 4sbook 4print 4exit; do cp "$src/examples/book/$g.bmp" "$site/"; done
   echo "$site"
 }
 
@@ -125,11 +125,17 @@ check_extracted() {  # check_extracted DIR SITE: every file of the site at its p
   note "extracted $n files exactly into $(basename "$1")"
 }
 
-button_line() { grep "^$2 " <<<"$1" || fail "no button $2"; }
+# The button's line of `drv buttons` with its text as one word ("Search Book" has a space), so
+# that the fields after it are counted alike for every button.
+button_line() {
+  local line
+  line=$(grep "^$2 [0-9]" <<<"$1") || fail "no button $2"
+  echo "button ${line#"$2 "}"
+}
 
 check_start_state() {  # check_start_state BUTTONS
   local b enabled
-  for b in Back Forward Open Home Search Print Exit; do
+  for b in Back Forward Open Home Search "Search Book" Print Exit; do
     enabled=$(button_line "$1" "$b" | cut -d' ' -f3)
     case $b in
       Back | Forward) [ "$enabled" = 0 ] || fail "$b should start disabled" ;;
@@ -172,7 +178,7 @@ check_glyphs() {
   for attempt in 1 2 3 4 5; do
     shot=$(screenshot window)
     ok=1
-    for b in Back Forward Open Home Search Print Exit; do
+    for b in Back Forward Open Home Search "Search Book" Print Exit; do
       if [ "$2" = builtin ]; then
         check_glyph "$shot" "$1" "$b" "$(builtin_glyph "$b")" || { ok=0; break; }
       else
@@ -199,6 +205,7 @@ builtin_glyph() {  # builtin_glyph TEXT -> built-in bitmap file
     Open) echo "$src/src/shell/res/open.bmp" ;;
     Home) echo "$src/src/shell/res/home.bmp" ;;
     Search) echo "$src/src/shell/res/search.bmp" ;;
+    "Search Book") echo "$src/src/shell/res/sbook.bmp" ;;
     Print) echo "$src/src/shell/res/print.bmp" ;;
     Exit) echo "$src/src/shell/res/exit.bmp" ;;
   esac
@@ -207,7 +214,7 @@ book_glyph() {  # book_glyph TEXT SITE -> the site's bitmap, or the built-in one
   local f
   case $1 in
     Back) f=4back ;; Forward) f=4fwd ;; Open) f=4open ;; Home) f=4home ;;
-    Search) f=4search ;; Print) f=4print ;; Exit) f=4exit ;;
+    Search) f=4search ;; "Search Book") f=4sbook ;; Print) f=4print ;; Exit) f=4exit ;;
   esac
   if [ -f "$2/$f.bmp" ]; then echo "$2/$f.bmp"; else builtin_glyph "$1"; fi
 }
@@ -662,7 +669,7 @@ HTML
     grep -q 'missing-archive.zip' "$work/book.log" || fail "the archive link did not reach the shell (see $work/book.log)"
     note "the mail and archive links were handed to the shell as written"
 
-    drv popup "$hwnd" 400 400 7 || fail "no popup menu for About"
+    drv popup "$hwnd" 400 400 8 || fail "no popup menu for About"
     texts=$(drv wait-dialog "About Brisomel" 10000) || fail "the menu's About showed no box"
     grep -q "Brisomel 1.0" <<<"$texts" || fail "the About box says: $texts"
     screenshot reader-about >/dev/null
@@ -690,7 +697,7 @@ HTML
     [ "$(differ "$second" "$(screenshot reader-open-button)" "$page_area")" = 0 ] || fail "the Open button did not open the chosen page"
     note "the Open button's dialog opened the chosen page"
 
-    drv popup "$hwnd" 400 400 6 || fail "no popup menu for Exit"
+    drv popup "$hwnd" 400 400 7 || fail "no popup menu for Exit"
     drv wait-gone "$hwnd" 20000 || fail "the menu's Exit left the window"
     [ -z "$(private_dirs)" ] || fail "left behind: $(private_dirs)"
     ;;
@@ -759,8 +766,8 @@ HTML
     read -r r1 g1 b1 <<<"$(pixel "$shot" $((cl + 2)) "$y")"
     note "inactive main bar: left $r1,$g1,$b1"
     [ "$b1" -le 16 ] || fail "the inactive main bar does not start black ($shot)"
-    # Stop Sound, through the popup menu (its fifth item).
-    drv popup "$hwnd" 400 400 5 || fail "no popup menu for Stop Sound"
+    # Stop Sound, through the popup menu (its sixth item).
+    drv popup "$hwnd" 400 400 6 || fail "no popup menu for Stop Sound"
     sleep 1
     if grep -q '^open .*chime\.wav' "$work/sound.log"; then
       grep -q '^close .*chime\.wav' "$work/sound.log" || fail "Stop Sound did not close the sound"

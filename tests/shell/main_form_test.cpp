@@ -89,8 +89,8 @@ TEST_F(MainFormTest, WindowPanelAndButtonsSitAtTheirDesignedPlaces) {
     bool enabled;
   };
   const Row rows[] = {{"Back", 1, 4, false},  {"Forward", 2, 56, false}, {"Open", 7, 108, true},
-                      {"Home", 6, 160, true}, {"Search", 5, 212, true},  {"Print", 4, 264, true},
-                      {"Exit", 3, 316, true}};
+                      {"Home", 6, 160, true}, {"Search", 5, 212, true},  {"Search Book", 8, 264, true},
+                      {"Print", 4, 316, true}, {"Exit", 3, 368, true}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text);
     HWND button = Button(panel, row.text);
@@ -128,13 +128,13 @@ TEST(ChooseGlyphFiles, TakesEachPresentFileAndKeepsTheBuiltInGlyphForMissingOnes
   const std::string dir = env.temp;
   env.files = {dir + "\\4back.bmp",   dir + "\\4fwd.bmp",   dir + "\\4home.bmp",
                dir + "\\4search.bmp", dir + "\\4print.bmp", dir + "\\4exit.bmp",
-               dir + "4open.bmp"};
+               dir + "4open.bmp", dir + "\\4sbook.bmp"};
   const auto chosen = ChooseGlyphFiles(env);
-  // Design order: Back, Forward, Open, Home, Search, Print, Exit. The path keeps the doubled
-  // separator; "4open.bmp" under the single-separator name does not count.
-  const std::array<std::string, 7> expected = {
-      dir + "\\4back.bmp",  dir + "\\4fwd.bmp", "", dir + "\\4home.bmp", dir + "\\4search.bmp",
-      dir + "\\4print.bmp", dir + "\\4exit.bmp"};
+  // Design order: Back, Forward, Open, Home, Search, Search Book, Print, Exit. The path keeps
+  // the doubled separator; "4open.bmp" under the single-separator name does not count.
+  const std::array<std::string, 8> expected = {
+      dir + "\\4back.bmp",  dir + "\\4fwd.bmp",  "", dir + "\\4home.bmp", dir + "\\4search.bmp",
+      dir + "\\4sbook.bmp", dir + "\\4print.bmp", dir + "\\4exit.bmp"};
   EXPECT_EQ(chosen, expected);
 
   env.files.clear();

@@ -18,10 +18,11 @@ declare -A shape=(
   [open]="polygon 3,8 11,8 14,11 28,11 28,27 3,27"
   [home]="polygon 16,3 29,15 25,15 25,28 7,28 7,15 3,15"
   [search]="circle 13,13 13,5 line 18,18 28,28 line 19,18 28,27 line 18,19 27,28"
+  [sbook]="rectangle 2,4 17,28 line 6,4 6,28 circle 20,17 20,10 line 24,22 29,28 line 25,22 29,27"
   [print]="rectangle 4,13 27,24 rectangle 9,3 22,13 rectangle 9,24 22,29"
   [exit]="rectangle 8,3 24,29 line 24,3 24,29"
 )
-names=(back fwd open home search print exit)
+names=(back fwd open home search sbook print exit)
 
 # glyph NAME FILL STROKE BACKGROUND DISABLED OUT
 glyph() {
@@ -47,7 +48,7 @@ done
 # The sample book: one bright colour per button, black outlines, a warm grey when disabled,
 # transparent lime around.
 declare -A colour=([back]='#20C020' [fwd]='#20C020' [open]='#F0B000' [home]='#E02020'
-                   [search]='#0070FF' [print]='#A0A0A0' [exit]='#B06020')
+                   [search]='#0070FF' [sbook]='#0070FF' [print]='#A0A0A0' [exit]='#B06020')
 for n in "${names[@]}"; do
   glyph "$n" "${colour[$n]}" '#000000' '#00FF00' '#B09870' "$root/examples/book/4$n.bmp"
 done

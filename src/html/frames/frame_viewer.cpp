@@ -384,6 +384,11 @@ bool TFrameViewer::FindText(std::u16string_view S, bool MatchCase) {
   return viewer && viewer->FindText(S, MatchCase);
 }
 
+bool TFrameViewer::FindTextBackward(std::u16string_view S, bool MatchCase) {
+  TPageViewer* viewer = ActiveViewer();
+  return viewer && viewer->FindTextBackward(S, MatchCase);
+}
+
 void TFrameViewer::PrintRange(int FromPage, int ToPage) {
   if (TPageViewer* viewer = ActiveViewer()) viewer->PrintRange(FromPage, ToPage);
 }

@@ -88,6 +88,7 @@ class TFrameViewer : public TWindowEvents {
   std::string CurrentFileName() const { return Current_->CurrentFile; }
   TPageViewer* ActiveViewer();
   bool FindText(std::u16string_view S, bool MatchCase);
+  bool FindTextBackward(std::u16string_view S, bool MatchCase);
   void SetFindStart(int32_t Value);
   int32_t SelLength();
   // Prints pages FromPage..ToPage of the active viewer's document (nothing without one).

@@ -151,6 +151,9 @@ class TPageViewer : public TWindowEvents {
 
   // --- Selection and find ---
   bool FindText(std::u16string_view S, bool MatchCase);
+  // Selects the last match that begins before the selection (the page's last match when
+  // nothing is selected); FindStart moves past it, so that FindText goes on from there.
+  bool FindTextBackward(std::u16string_view S, bool MatchCase);
   int32_t FindStart = 0;
   int32_t SelLength();
   void SetSelLength(int32_t Value);

@@ -2,6 +2,7 @@
 // copying the selection.
 #include <algorithm>
 #include <climits>
+#include <limits>
 
 #include "html/viewer/page_viewer.h"
 #include "text/utf.h"
@@ -109,11 +110,37 @@ void TPageViewer::HTMLDoubleClick(int X, int Y) {
   Invalidate();
 }
 
-bool TPageViewer::FindText(std::u16string_view S, bool MatchCase) {
-  if (S.empty()) return false;
-  // At most 255 code units, and never half of a surrogate pair.
+namespace {
+
+// What a find looks for: at most 255 code units, and never half of a surrogate pair.
+std::u16string_view FindableText(std::u16string_view S) {
   std::u16string_view text = S.substr(0, 255);
   if (text.size() < S.size() && IsHighSurrogate(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+bool TPageViewer::FindTextBackward(std::u16string_view S, bool MatchCase) {
+  if (S.empty()) return false;
+  const std::u16string_view text = FindableText(S);
+  const int32_t before =
+      Document_->SelE > Document_->SelB ? Document_->SelB : std::numeric_limits<int32_t>::max();
+  int32_t last = -1;
+  for (int32_t from = 0;;) {
+    const int32_t M = Document_->FindString(from, text, MatchCase);
+    if (M < 0 || M >= before) break;
+    last = M;
+    from = M + 1;
+  }
+  if (last < 0) return false;
+  FindStart = last;
+  return FindText(S, MatchCase);
+}
+
+bool TPageViewer::FindText(std::u16string_view S, bool MatchCase) {
+  if (S.empty()) return false;
+  const std::u16string_view text = FindableText(S);
   const int32_t M = Document_->FindString(FindStart, text, MatchCase);
   if (M < 0) return false;
   const auto length = static_cast<int32_t>(text.size());

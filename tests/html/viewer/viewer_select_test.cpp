@@ -68,6 +68,25 @@ TEST_F(ViewerTest, FindWalksThroughTheMatches) {
   EXPECT_FALSE(viewer->FindText(u"", false));
 }
 
+TEST_F(ViewerTest, FindBackwardStepsToTheMatchBeforeTheSelection) {
+  viewer->LoadFromFile(Write("a.htm", "<p>one needle</p><p>two needle</p><p>three needle</p>"));
+  const int32_t first = Find("one needle") + 4, second = Find("two needle") + 4,
+                third = Find("three needle") + 6;
+  // Nothing selected: the last match. Then each one before, and none before the first.
+  EXPECT_TRUE(viewer->FindTextBackward(u"NEEDLE", false));
+  EXPECT_EQ(viewer->Document().SelB, third);
+  EXPECT_TRUE(viewer->FindTextBackward(u"needle", false));
+  EXPECT_EQ(viewer->Document().SelB, second);
+  // Forward goes on after the match found backward.
+  EXPECT_TRUE(viewer->FindText(u"needle", false));
+  EXPECT_EQ(viewer->Document().SelB, third);
+  EXPECT_TRUE(viewer->FindTextBackward(u"needle", false));
+  EXPECT_TRUE(viewer->FindTextBackward(u"needle", false));
+  EXPECT_EQ(viewer->Document().SelB, first);
+  EXPECT_FALSE(viewer->FindTextBackward(u"needle", false));
+  EXPECT_EQ(viewer->Document().SelB, first);
+}
+
 TEST_F(ViewerTest, DragSelectsAndNoSelectStopsItButNotFind) {
   viewer->LoadFromFile(Write("a.htm", "<p>one two three</p>"));
   Screen();

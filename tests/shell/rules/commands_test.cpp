@@ -55,6 +55,9 @@ TEST(ShortcutCommand, KeysAReaderExpectsAndTheirExactModifiers) {
       {vkP, ssCtrl, false, cmPrint},
       {vkF, ssCtrl, false, cmSearch},
       {vkF3, 0, false, cmFindNext},
+      {vkF3, ssShift, false, cmFindPrevious},
+      {vkF, ssCtrl | ssShift, false, cmSearchBook},
+      {vkF, ssCtrl | ssShift, true, cmSearchBook},
       // Zoom: '+' with or without Shift and on the keypad, '-' and '0' on both; F11.
       {vkOemPlus, ssCtrl, false, cmZoomIn},
       {vkOemPlus, ssCtrl | ssShift, false, cmZoomIn},
@@ -99,7 +102,7 @@ TEST(PopupMenu1, ItemsInOrderEachWithItsOwnCommand) {
       EXPECT_TRUE(commands.insert(item.command).second) << item.caption;
     }
   }
-  EXPECT_EQ(captions, "Back,Forward,Print,-,Open,-,Stop Sound,-,Exit,&About,");
+  EXPECT_EQ(captions, "Back,Forward,Print,-,Open,Search Book,-,Stop Sound,-,Exit,&About,");
 }
 
 TEST(OpenDialog1, FilterBecomesNulSeparatedPairs) {
