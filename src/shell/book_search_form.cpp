@@ -52,9 +52,9 @@ bool TBookSearchForm::Create() {
   params.class_name = kClassName;
   params.text = kCaption;
   params.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-  // Its own window, not one owned by the main window, so that the page chosen in it comes to
-  // the front; no task bar button of its own. Tab moves between the controls.
-  params.ex_style = WS_EX_CONTROLPARENT | WS_EX_TOOLWINDOW;
+  // Its own window, not one owned by the main window (which it would always cover), so that the
+  // page chosen in it comes to the front. Tab moves between the controls.
+  params.ex_style = WS_EX_CONTROLPARENT;
   params.left = CW_USEDEFAULT;
   params.top = CW_USEDEFAULT;
   params.width = kWidth;
@@ -234,7 +234,9 @@ void TBookSearchForm::ChooseResult(size_t index, bool from_end) {
   } else {
     viewer.FindText(query_, false);
   }
-  SetForegroundWindow(form1_->Handle());
+  // The main window comes to the front with the page focused once the click or key that chose
+  // the result is over (a list box that is still being clicked would take the focus back).
+  PostMessageW(Handle(), kShowPageMessage, 0, 0);
 }
 
 bool TBookSearchForm::StepMatch(int direction) {
@@ -327,6 +329,12 @@ LRESULT TBookSearchForm::HandleMessage(UINT message, WPARAM wparam, LPARAM lpara
   switch (message) {
     case kHitsMessage:
       TakeHits();
+      return 0;
+    case kShowPageMessage:
+      if (form1_) {
+        SetForegroundWindow(form1_->Handle());
+        form1_->FrameViewer1().SetFocus();
+      }
       return 0;
     case WM_MEASUREITEM:
       MeasureItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(lparam));

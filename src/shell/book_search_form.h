@@ -34,6 +34,8 @@ class TBookSearchForm : public TWindow {
   static constexpr int kStatusId = 104;
   // Posted by the worker when hits are waiting or the search has ended.
   static constexpr UINT kHitsMessage = WM_APP + 40;
+  // Posted when a result was chosen: the main window is brought to the front.
+  static constexpr UINT kShowPageMessage = WM_APP + 41;
 
   // `form1` is the main window whose book is searched and whose viewer shows the results.
   TBookSearchForm(TApplication& app, TForm1* form1);
@@ -52,7 +54,7 @@ class TBookSearchForm : public TWindow {
   // The results listed so far, in the pages' order.
   const std::vector<TBookHit>& Hits() const { return hits_; }
   // Shows the page of result `index` with its first match selected (its last with
-  // `from_end`), and brings the main window to the front.
+  // `from_end`), and then brings the main window to the front with the page focused.
   void ChooseResult(size_t index, bool from_end = false);
   // The next (direction 1) or previous (-1) match of the last chosen query: on the shown page
   // first, then on the next or previous listed page, around the ends of the list. False when

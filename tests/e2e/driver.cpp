@@ -10,7 +10,8 @@
 //   click HWND TEXT           moves the pointer onto the button and clicks it
 //   move HWND LEFT TOP        moves the window, as a user drags it aside
 //   rect HWND                 the window's bounds on the screen: left top width height
-//   key HWND VK [ctrl|alt]    presses a key (virtual key code), with Ctrl or Alt held if asked
+//   key HWND VK [MODIFIERS]   presses a key (virtual key code), with the modifiers held that
+//                             MODIFIERS names ("ctrl", "alt", "shift", or e.g. "ctrl+shift")
 //   popup HWND X Y N          right-clicks at a client point of the main window and chooses
 //                             the Nth item of the popup menu (separators not counted); with
 //                             N 0 the menu is left open
@@ -246,13 +247,13 @@ void SendKey(WORD vk, DWORD flags) {
   SendInput(1, &input, sizeof input);
 }
 
-// A key press with a modifier (VK_CONTROL, VK_MENU) held when one is given.
-void Key(HWND main, int key, WORD modifier) {
+// A key press with modifiers (VK_CONTROL, VK_MENU, VK_SHIFT) held.
+void Key(HWND main, int key, const std::vector<WORD>& modifiers) {
   SetForegroundWindow(main);
-  if (modifier) SendKey(modifier, 0);
+  for (WORD modifier : modifiers) SendKey(modifier, 0);
   SendKey(static_cast<WORD>(key), 0);
   SendKey(static_cast<WORD>(key), KEYEVENTF_KEYUP);
-  if (modifier) SendKey(modifier, KEYEVENTF_KEYUP);
+  for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) SendKey(*it, KEYEVENTF_KEYUP);
   Sleep(300);
 }
 
@@ -580,9 +581,12 @@ int main(int argc, char** argv) {
   if (command == "key" && (argc == 4 || argc == 5)) {
     HWND window = ParseHandle(argv[2]);
     if (!IsWindow(window)) return 1;
-    WORD modifier = 0;
-    if (argc == 5) modifier = std::string(argv[4]) == "alt" ? VK_MENU : VK_CONTROL;
-    Key(window, static_cast<int>(std::strtol(argv[3], nullptr, 0)), modifier);
+    std::vector<WORD> modifiers;
+    const std::string held = argc == 5 ? argv[4] : "";
+    if (held.find("ctrl") != std::string::npos) modifiers.push_back(VK_CONTROL);
+    if (held.find("alt") != std::string::npos) modifiers.push_back(VK_MENU);
+    if (held.find("shift") != std::string::npos) modifiers.push_back(VK_SHIFT);
+    Key(window, static_cast<int>(std::strtol(argv[3], nullptr, 0)), modifiers);
     return 0;
   }
   if (command == "rect" && argc == 3) {
@@ -807,7 +811,7 @@ int main(int argc, char** argv) {
       " caption HWND | buttons HWND | click HWND TEXT | move HWND LEFT TOP |"
       " wait-dialog CAPTION MS | dialog-click CAPTION TEXT | dialog-choose CAPTION N |"
       " mouse HWND move|click|dblclick X Y | mouse HWND drag X Y X2 Y2 |"
-      " key HWND VK [ctrl|alt] | clipboard | rect HWND | popup HWND X Y N |"
+      " key HWND VK [ctrl|alt|shift|ctrl+shift] | clipboard | rect HWND | popup HWND X Y N |"
       " dialog-type CAPTION TEXT | command HWND ID | activate HWND | rects HWND | find CLASS |"
       " show HWND | maximize HWND | zoomed HWND | close HWND | type CAPTION TEXT | drop HWND "
       "FILE... |"

@@ -966,6 +966,11 @@ HTML
     source "$src/tests/e2e/zoom.sh"
     "scenario_$name"
     ;;
+  book_search)
+    # shellcheck source=book_search.sh
+    source "$src/tests/e2e/book_search.sh"
+    "scenario_$name"
+    ;;
   book_title)
     # shellcheck source=book_identity.sh
     source "$src/tests/e2e/book_identity.sh"
