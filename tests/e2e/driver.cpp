@@ -178,14 +178,9 @@ void SendMouse(DWORD flags) {
   SendInput(1, &input, sizeof input);
 }
 
-// Moves the pointer to the middle of `target` and clicks there, as a user would. The move is
-// also sent as input: in Wine's virtual desktop a click after SetCursorPos alone can land
-// where the pointer was before.
-void ClickAt(HWND top, HWND target) {
-  RECT r;
-  GetWindowRect(target, &r);
-  SetForegroundWindow(top);
-  const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+// Moves the pointer to a screen point. The move is also sent as input: in Wine's virtual
+// desktop a click after SetCursorPos alone can land where the pointer was before.
+void MovePointer(int x, int y) {
   SetCursorPos(x, y);
   INPUT move{};
   move.type = INPUT_MOUSE;
@@ -194,6 +189,14 @@ void ClickAt(HWND top, HWND target) {
   move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
   SendInput(1, &move, sizeof move);
   Sleep(200);
+}
+
+// Moves the pointer to the middle of `target` and clicks there, as a user would.
+void ClickAt(HWND top, HWND target) {
+  RECT r;
+  GetWindowRect(target, &r);
+  SetForegroundWindow(top);
+  MovePointer((r.left + r.right) / 2, (r.top + r.bottom) / 2);
   SendMouse(MOUSEEVENTF_LEFTDOWN);
   Sleep(100);
   SendMouse(MOUSEEVENTF_LEFTUP);
@@ -660,14 +663,7 @@ int main(int argc, char** argv) {
       SetForegroundWindow(dialog);
       POINT p{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
       ClientToScreen(c, &p);
-      SetCursorPos(p.x, p.y);
-      INPUT move{};
-      move.type = INPUT_MOUSE;
-      move.mi.dx = MulDiv(p.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-      move.mi.dy = MulDiv(p.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-      move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-      SendInput(1, &move, sizeof move);
-      Sleep(200);
+      MovePointer(p.x, p.y);
       for (int i = 0; i < 2; ++i) {
         SendMouse(MOUSEEVENTF_LEFTDOWN);
         Sleep(30);
