@@ -62,12 +62,15 @@ class TFreeList {
 
 // One attribute of one tag; immutable once made.
 struct TAttribute {
-  TAttribute(TSymbol symbol, std::u16string text, int32_t value)
-      : Symbol(symbol), Value(value), Text(std::move(text)) {}
+  TAttribute(TSymbol symbol, std::u16string text, int32_t value, std::string name = {})
+      : Symbol(symbol), Value(value), Text(std::move(text)), Name(std::move(name)) {}
 
-  const TSymbol Symbol;    // the attribute's symbol, or symUnknownAttr
-  const int32_t Value;     // the integer read from the value; 0 if none; 1 for a bare BORDER
+  const TSymbol Symbol;       // the attribute's symbol, or symUnknownAttr
+  const int32_t Value;        // the integer read from the value; 0 if none; 1 for a bare BORDER
   const std::u16string Text;  // the value text as scanned; empty without a value
+  // The name in upper case when the attribute has no symbol (CLASS, ID, STYLE, ...), which
+  // style sheets match on; empty otherwise.
+  const std::string Name;
 };
 
 // A tag's attributes in the order they stood; duplicates are kept.

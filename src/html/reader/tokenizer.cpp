@@ -53,7 +53,9 @@ bool EqualsIgnoreCase(std::u16string_view a, std::string_view upper_ascii) {
   return true;
 }
 
-void AppendAscii(std::u16string& out, std::string_view ascii) { out.append(ascii.begin(), ascii.end()); }
+void AppendAscii(std::u16string& out, std::string_view ascii) {
+  out.append(ascii.begin(), ascii.end());
+}
 
 // The code point of a numeric character reference. 128..159 are read as the windows-1252
 // bytes of those values, as browsers read them; values no character may have give U+FFFD.
@@ -347,6 +349,7 @@ void Tokenizer::ScanTag() {
   }
   std::string_view name(name_.data(), length);
   Symbol = end_tag ? LookupEndTag(name) : LookupStartTag(name);
+  TagName.assign(name);
   // Elements whose content browsers never show: style sheets are raw text, templates are
   // markup that may hold further templates. (The name buffer is reused for attributes.)
   const std::string_view hidden = end_tag              ? std::string_view()
@@ -361,10 +364,15 @@ void Tokenizer::ScanTag() {
     Advance();
   }
 
-  const bool keep = TakesAttributes(Symbol);
+  const bool keep = TakesAttributes(Symbol) || (Symbol == symUnknownTag && !end_tag);
   if (keep) Attributes.Clear();
-  while (ScanAttribute())
-    if (keep) Attributes.Add(std::make_unique<TAttribute>(attr_symbol_, attr_text_, attr_value_));
+  while (ScanAttribute()) {
+    if (!keep) continue;
+    std::string attribute_name;
+    if (attr_symbol_ == symUnknownAttr) attribute_name.assign(name_.data(), attr_name_length_);
+    Attributes.Add(std::make_unique<TAttribute>(attr_symbol_, attr_text_, attr_value_,
+                                                std::move(attribute_name)));
+  }
 
   while (Ch != '>' && Ch != kEof) Advance();
   Advance();
@@ -513,7 +521,8 @@ void Tokenizer::AppendEntity(std::u16string& out) {
       uint32_t value = 0;
       for (size_t i = 0; i < length; ++i) {
         const char up = UpperAscii(name[i]);
-        value = value * (hex ? 16 : 10) + static_cast<uint32_t>(IsDigit(up) ? up - '0' : up - 'A' + 10);
+        value =
+            value * (hex ? 16 : 10) + static_cast<uint32_t>(IsDigit(up) ? up - '0' : up - 'A' + 10);
       }
       if (value == 0 || value == 9 || value == 10 || value >= 32) {
         AppendUtf16(out, value == 9 ? U' ' : NumericReference(value));

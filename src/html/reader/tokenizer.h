@@ -85,7 +85,7 @@ class Tokenizer {
   void SetInputFile(File& file);  // read in 2000-byte pieces
   void SetInputBuffer(const char* data, size_t size);
   void SetInputStrings(const std::vector<std::string>& lines);  // each line ends with a CR;
-                                                                 // decoded as one page
+                                                                // decoded as one page
   void SetInputStream(TInputStream& stream);  // 250-byte blocks; a short block is the last
 
   // The include handler and the sender it receives; an empty handler leaves include
@@ -120,9 +120,13 @@ class Tokenizer {
   char16_t Ch = kEofChar;    // current code unit, normalised
   char16_t UpCh = kEofChar;  // its ASCII upper-case form
   TSymbol Symbol = symEof;
+  // The name of the last tag read, start or end, in upper case (at most kTagNameLength
+  // letters): what style sheets match, also for tags without a symbol of their own (SPAN,
+  // SECTION, ...), whose start tags keep their attributes too.
+  std::string TagName;
   std::u16string TokenText;  // at most kTokenTextLength code units
   int HeadingLevel = 0;
-  TAttributeList Attributes;  // of the last tag that takes attributes
+  TAttributeList Attributes;  // of the last tag that takes attributes, or has no symbol
 
   // State the parser sets.
   bool InPre = false;           // blanks are kept in text runs
@@ -174,8 +178,8 @@ class Tokenizer {
 
   bool script_open_ = false;     // a SCRIPT start tag was read; its content is not yet
   bool hidden_skipped_ = false;  // the tag just read opened an element now passed over
-  int construct_depth_ = 0;     // inside "<!...": end of input is an error
-  bool pending_error_ = false;  // raised by the next NextSymbol, after the text before it
+  int construct_depth_ = 0;      // inside "<!...": end of input is an error
+  bool pending_error_ = false;   // raised by the next NextSymbol, after the text before it
 
   // The attribute being scanned.
   TSymbol attr_symbol_ = symUnknownAttr;

@@ -174,6 +174,43 @@ TEST(Tokenizer, TagsThatTakeNoAttributesLeaveTheListAlone) {
   }
 }
 
+TEST(Tokenizer, EveryTagKeepsItsNameAndTagsWithoutASymbolKeepTheirAttributes) {
+  // What style sheets need: the names of SPAN, SECTION and kin, and CLASS, ID and STYLE.
+  const std::string html =
+      "<span class=\"note big\" Id=top style='color: red' align=left>x</span>"
+      "<P CLASS=intro><section data-x=1></SECTION><h2 class=t>";
+  Tokenizer tokenizer;
+  tokenizer.SetInputBuffer(html.data(), html.size());
+  tokenizer.Advance();
+  struct Expected {
+    TSymbol symbol;
+    const char* name;
+    std::vector<std::pair<std::string, std::u16string>> attributes;  // name ("" for a symbol)
+  };
+  const std::vector<Expected> expected = {
+      {symUnknownTag,
+       "SPAN",
+       {{"CLASS", u"note big"}, {"ID", u"top"}, {"STYLE", u"color: red"}, {"", u"left"}}},
+      {symText, "SPAN", {}},
+      {symUnknownTag, "SPAN", {}},  // an end tag: the list is left alone
+      {symP, "P", {{"CLASS", u"intro"}}},
+      {symUnknownTag, "SECTION", {{"DATA-X", u"1"}}},
+      {symUnknownTag, "SECTION", {}},
+      {symHeading, "H", {{"CLASS", u"t"}}},
+  };
+  for (const Expected& e : expected) {
+    tokenizer.NextSymbol();
+    ASSERT_EQ(tokenizer.Symbol, e.symbol) << e.name;
+    EXPECT_EQ(tokenizer.TagName, e.name);
+    if (e.attributes.empty()) continue;
+    ASSERT_EQ(tokenizer.Attributes.Count(), e.attributes.size()) << e.name;
+    for (size_t i = 0; i < e.attributes.size(); ++i) {
+      EXPECT_EQ(tokenizer.Attributes[i]->Name, e.attributes[i].first) << e.name << " " << i;
+      EXPECT_EQ(tokenizer.Attributes[i]->Text, e.attributes[i].second) << e.name << " " << i;
+    }
+  }
+}
+
 TEST(Tokenizer, ParagraphLatchIsClearedByContentOnly) {
   const std::string html = "<B></B><P><BR>x";
   Tokenizer tokenizer;
