@@ -68,8 +68,8 @@ struct TAttribute {
   const TSymbol Symbol;       // the attribute's symbol, or symUnknownAttr
   const int32_t Value;        // the integer read from the value; 0 if none; 1 for a bare BORDER
   const std::u16string Text;  // the value text as scanned; empty without a value
-  // The name in upper case when the attribute has no symbol (CLASS, ID, STYLE, ...), which
-  // style sheets match on; empty otherwise.
+  // The name as written, in upper case (CLASS, ID, STYLE, HREF, ...): what style sheets
+  // match on, also for attributes without a symbol of their own.
   const std::string Name;
 };
 

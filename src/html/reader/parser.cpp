@@ -42,7 +42,11 @@ bool THtmlParser::ParseHtmlFile(Files& files, const std::string& name) {
     Finish();
     return false;
   }
+  files_ = &files;
+  page_path_ = name;
   RunHtml([&] { tok_.SetInputFile(*file); }, true);
+  files_ = nullptr;
+  page_path_.clear();
   file->Close();
   return true;
 }
@@ -79,6 +83,15 @@ void THtmlParser::RunHtml(const std::function<void()>& set_input, bool catch_par
   tok_.SetIncludeHandler(OnInclude, Sender);
   tok_.OnProgress = OnProgress;
   set_input();
+  // The page is decoded by now: its sheets are read before any of it is parsed, and every tag
+  // then keeps the styles' element stack up to date.
+  styles_ = std::make_unique<TPageStyles>(document_.Settings(), false);
+  styles_->AddPageSheets(tok_.PageText(), files_, page_path_);
+  tok_.OnTag = [this](std::string_view name, bool end, const TAttributeList& attributes) {
+    if (styles_->Tag(name, end, attributes)) return Tokenizer::TTagDisplay::Shown;
+    return TPageStyles::IsVoid(name) ? Tokenizer::TTagDisplay::Hidden
+                                     : Tokenizer::TTagDisplay::HiddenWithContent;
+  };
   Setup();
   try {
     tok_.Advance();
@@ -99,6 +112,8 @@ void THtmlParser::RunHtml(const std::function<void()>& set_input, bool catch_par
 
 void THtmlParser::RunPlainText(const std::function<void()>& set_input, bool catch_parse_error) {
   tok_.SetIncludeHandler(nullptr, nullptr);
+  styles_.reset();
+  tok_.OnTag = nullptr;
   set_input();
   Setup();
   try {
@@ -147,6 +162,9 @@ void THtmlParser::Setup() {
 void THtmlParser::Finish() {
   tok_.Attributes.Clear();
   CloseSection();
+  tok_.OnTag = nullptr;
+  styles_.reset();
+  applied_style_ = nullptr;
   tok_.InPre = false;
   tok_.InScript = false;
   fonts_.clear();
@@ -157,7 +175,7 @@ void THtmlParser::Finish() {
 // --- Sections and fonts ---
 
 void THtmlParser::NewSection(int level, TParseAlign align, bool preformatted) {
-  section_ = document_.NewSection(level, align, Link(), TopFont(), preformatted);
+  section_ = document_.NewSection(level, align, Link(), StyledFont(), preformatted);
   // A new text section starts without sub- or superscript.
   State.SubSupState = 0;
 }
@@ -171,7 +189,24 @@ void THtmlParser::CloseSection() {
 }
 
 void THtmlParser::FontChanged() {
-  if (section_) section_->ChangeFont(TopFont());
+  if (section_) section_->ChangeFont(StyledFont());
+}
+
+TMyFont THtmlParser::StyledFont() {
+  TMyFont font(TopFont());
+  applied_style_ = nullptr;
+  if (styles_ && styles_->HasAuthorStyles()) {
+    applied_style_ = &styles_->Current();
+    styles_->StyleFont(font);
+  }
+  return font;
+}
+
+void THtmlParser::AddText(std::u16string_view text) {
+  if (styles_ && styles_->HasAuthorStyles() && &styles_->Current() != applied_style_) {
+    FontChanged();
+  }
+  section_->AddText(text);
 }
 
 bool THtmlParser::PushFont() {
@@ -529,7 +564,7 @@ void THtmlParser::ParseCommon(int level) {
       break;
     case symText:
       EnsureSection(level);
-      section_->AddText(tok_.TokenText);
+      AddText(tok_.TokenText);
       break;
     case symFont:
     case symBasefont:

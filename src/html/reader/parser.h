@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "html/reader/page_styles.h"
 #include "html/reader/parse_target.h"
 #include "html/reader/text_utils.h"
 #include "html/reader/tokenizer.h"
@@ -115,6 +116,10 @@ class THtmlParser {
   bool ParseFontAttributes(TSymbol symbol, bool preformatted);
   bool ParseBigSmall(TSymbol symbol);
   void FontChanged();
+  // TopFont with the text properties the page's styles give the innermost open element.
+  TMyFont StyledFont();
+  // Text for the open section, in the font the styles give it.
+  void AddText(std::u16string_view text);
 
   // Sections.
   void EnsureSection(int level);
@@ -140,6 +145,13 @@ class THtmlParser {
   Tokenizer tok_;
   std::vector<std::unique_ptr<TMyFont>> fonts_;
   std::unique_ptr<TParseSection> section_;
+  // The page's style sheets while an HTML page is read (null for plain text), the file it is
+  // read from (for its linked sheets), and the style whose text properties the section's
+  // font has now.
+  std::unique_ptr<TPageStyles> styles_;
+  Files* files_ = nullptr;
+  std::string page_path_;
+  const ComputedStyle* applied_style_ = nullptr;
   TUrlTarget url_target_;
   bool in_href_ = false;
   TParseAlign default_align_ = paLeft;

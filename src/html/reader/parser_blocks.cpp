@@ -197,7 +197,7 @@ void THtmlParser::ParsePre(int level) {
   tok_.InPre = true;
 
   auto flush = [&] {
-    if (!pending.empty() && section_) section_->AddText(pending);
+    if (!pending.empty() && section_) AddText(pending);
     pending.clear();
   };
   auto new_line = [&] {

@@ -361,21 +361,33 @@ void Tokenizer::ScanTag() {
   HeadingLevel = 0;
   if ((Symbol == symHeading || Symbol == symHeadingEnd) && UpCh >= '1' && UpCh <= '6') {
     HeadingLevel = UpCh - '0';
+    TagName.push_back(static_cast<char>(UpCh));
     Advance();
   }
 
+  // Every attribute is read into the tag's own list; tags that take attributes (and tags
+  // without a symbol) then make it the list the parser reads.
   const bool keep = TakesAttributes(Symbol) || (Symbol == symUnknownTag && !end_tag);
-  if (keep) Attributes.Clear();
+  const bool collect = keep || (OnTag && !end_tag);
+  tag_attributes_.Clear();
   while (ScanAttribute()) {
-    if (!keep) continue;
-    std::string attribute_name;
-    if (attr_symbol_ == symUnknownAttr) attribute_name.assign(name_.data(), attr_name_length_);
-    Attributes.Add(std::make_unique<TAttribute>(attr_symbol_, attr_text_, attr_value_,
-                                                std::move(attribute_name)));
+    if (!collect) continue;
+    tag_attributes_.Add(std::make_unique<TAttribute>(
+        attr_symbol_, attr_text_, attr_value_, std::string(name_.data(), attr_name_length_)));
   }
 
   while (Ch != '>' && Ch != kEof) Advance();
   Advance();
+
+  TTagDisplay display = TTagDisplay::Shown;
+  if (OnTag && !TagName.empty()) display = OnTag(TagName, end_tag, tag_attributes_);
+  if (keep) Attributes = std::move(tag_attributes_);
+  if (display != TTagDisplay::Shown) {
+    Symbol = symUnknownTag;
+    HeadingLevel = 0;
+    if (display == TTagDisplay::HiddenWithContent) SkipHiddenContent(TagName, true);
+    return;
+  }
 
   script_open_ = Symbol == symScript;
   if (!hidden.empty()) SkipHiddenContent(hidden, hidden == "TEMPLATE");

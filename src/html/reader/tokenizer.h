@@ -116,13 +116,24 @@ class Tokenizer {
   void NextTextAreaSymbol();
   void NextScriptSymbol();
 
+  // Whether a tag is shown, as OnTag answers: shown; not shown (a void element, or one whose
+  // end tag may be left out: the tag itself is dropped); not shown with all it holds (its
+  // content up to its end tag, nested elements of its name included, is passed over).
+  enum class TTagDisplay { Shown, Hidden, HiddenWithContent };
+  // Called at every tag with its upper-case name, whether it is an end tag, and (for a start
+  // tag) all its attributes; a tag that is not shown reads as symUnknownTag.
+  std::function<TTagDisplay(std::string_view name, bool end_tag, const TAttributeList& attributes)>
+      OnTag;
+  // The decoded text of the page being read.
+  const std::u16string& PageText() const { return page_; }
+
   // State the parser reads.
   char16_t Ch = kEofChar;    // current code unit, normalised
   char16_t UpCh = kEofChar;  // its ASCII upper-case form
   TSymbol Symbol = symEof;
   // The name of the last tag read, start or end, in upper case (at most kTagNameLength
-  // letters): what style sheets match, also for tags without a symbol of their own (SPAN,
-  // SECTION, ...), whose start tags keep their attributes too.
+  // letters, with a heading's level: "H2"): what style sheets match, also for tags without a
+  // symbol of their own (SPAN, SECTION, ...), whose start tags keep their attributes too.
   std::string TagName;
   std::u16string TokenText;  // at most kTokenTextLength code units
   int HeadingLevel = 0;
@@ -184,6 +195,7 @@ class Tokenizer {
   // The attribute being scanned.
   TSymbol attr_symbol_ = symUnknownAttr;
   std::u16string attr_text_;
+  TAttributeList tag_attributes_;  // every attribute of the tag being read, for OnTag
   int32_t attr_value_ = 0;
   std::array<char, kTagNameLength> name_{};  // tag or attribute name, upper case
   size_t attr_name_length_ = 0;

@@ -176,6 +176,44 @@ const Case kHidden[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Hidden, Builds, testing::ValuesIn(kHidden), CaseName);
 
+// The page's style sheets: text properties by class, id, descendant and first-child rules,
+// STYLE attributes and !important over specificity; elements the sheet does not display are
+// left out with all they hold.
+const Case kStyled[] = {
+    {"ClassColourAndWeight",
+     "<style>.n{color:#c00000;font-weight:bold}</style><p>a<span class=n>b</span>c",
+     R"(para | T0l:"a"{12b#c00000}"b"{12}"c")"},
+    {"DisplayNoneNested", "<style>.h{display:none}</style>a<div class=h>b<div>c</div>d</div>e",
+     R"(T0l:"a""e")"},
+    {"VisibilityHiddenInline",
+     "<style>a.l{visibility:hidden}</style><h1>t<a class=l href=#x>x</a></h1>u",
+     R"(head1 | T0l[24b]:"t" | head1 | T0l:"u")"},
+    {"StyleAttribute", "<p style=\"color: green\">g</p>h",
+     R"(para | T0l[12#008000]:"g" | para | T0l:"h")"},
+    {"Descendant", "<style>div.note p{font-style:italic}</style><div class=note><p>x</p></div><p>y",
+     R"(para | T0l[12i]:"x" | para | T0l:"y")"},
+    {"ParagraphEndsAtTheNext", "<style>p.x{color:red}</style><p class=x>a<p>b",
+     R"(para | T0l[12#ff0000]:"a" | para | T0l:"b")"},
+    {"HiddenPicture", "<style>img.x{display:none}</style>a<img class=x src=i.gif>b",
+     R"(T0l:"a""b")"},
+    {"FontSizeInPixels", "<style>.big{font-size:24px}</style><span class=big>x</span>y",
+     R"(T0l:{18}"x"{12}"y")"},
+    {"Monospace", "<style>.m{font-family:monospace}</style><span class=m>x</span>y",
+     R"(T0l:{12f}"x"{12}"y")"},
+    {"ImportantOverId",
+     "<style>#i{color:blue} .c{color:red !important}</style><span id=i class=c>x</span>",
+     R"(T0l:{12#ff0000}"x")"},
+    {"ClassInsideFont",
+     "<style>.n{color:red}</style><font color=blue><span class=n>a</span>b</font>",
+     R"(T0l:{12#0000ff}{12#ff0000}"a"{12#0000ff}"b"{12})"},
+    {"FirstChild", "<style>li:first-child{font-weight:bold}</style><ul><li>a<li>b</ul>",
+     R"(U1-*:{12b}"a" | U1-*:"b")"},
+    {"CellByClass", "<style>td.k{color:red}</style><table><tr><td class=k>a<td>b</table>",
+     R"(table{[(m:T0l[12#ff0000]:"a")(m:T0l:"b")]})"},
+    {"PrintRulesNotOnScreen", "<style>@media print{p{color:red}}</style><p>a", R"(para | T0l:"a")"},
+};
+INSTANTIATE_TEST_SUITE_P(Styled, Builds, testing::ValuesIn(kStyled), CaseName);
+
 const Case kTables[] = {
     {"TwoCellsOneRow", "<TABLE><TR><TD>a<TD>b</TABLE>", R"(table{[(m:T0l:"a")(m:T0l:"b")]})"},
     {"RowWithoutTr", "<TABLE><TD>a</TD><TD>b</TD></TABLE>c",
@@ -343,6 +381,19 @@ class MemoryFiles : public Files {
     size_t at = 0;
   };
 };
+
+TEST(Parser, LinkedSheetsAreReadRelativeToThePageAndImportTheirOwn) {
+  MemoryFiles files;
+  files.files["book/css/main.css"] = "@import 'more.css';\n.x { color: red }";
+  files.files["book/css/more.css"] = "\xEF\xBB\xBF.y { font-weight: bold }";
+  files.files["book/page.htm"] =
+      "<link rel=stylesheet href=\"css/main.css\"><link rel=stylesheet href=gone.css>"
+      "<link rel=stylesheet href=\"http://example.com/a.css\">"
+      "<span class=x>a</span><span class=y>b</span>";
+  Parsed p;
+  EXPECT_TRUE(p.parser.ParseHtmlFile(files, "book/page.htm"));
+  EXPECT_EQ(p.doc.Summary(), R"(T0l:{12#ff0000}"a"{12b}"b")");
+}
 
 TEST(Parser, FileEntryPoints) {
   MemoryFiles files;

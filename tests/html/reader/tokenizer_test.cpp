@@ -185,18 +185,19 @@ TEST(Tokenizer, EveryTagKeepsItsNameAndTagsWithoutASymbolKeepTheirAttributes) {
   struct Expected {
     TSymbol symbol;
     const char* name;
-    std::vector<std::pair<std::string, std::u16string>> attributes;  // name ("" for a symbol)
+    std::vector<std::pair<std::string, std::u16string>> attributes;
   };
   const std::vector<Expected> expected = {
       {symUnknownTag,
        "SPAN",
-       {{"CLASS", u"note big"}, {"ID", u"top"}, {"STYLE", u"color: red"}, {"", u"left"}}},
+       {{"CLASS", u"note big"}, {"ID", u"top"}, {"STYLE", u"color: red"}, {"ALIGN", u"left"}}},
       {symText, "SPAN", {}},
       {symUnknownTag, "SPAN", {}},  // an end tag: the list is left alone
+      // P takes attributes, so its list replaces the SPAN's.
       {symP, "P", {{"CLASS", u"intro"}}},
       {symUnknownTag, "SECTION", {{"DATA-X", u"1"}}},
       {symUnknownTag, "SECTION", {}},
-      {symHeading, "H", {{"CLASS", u"t"}}},
+      {symHeading, "H2", {{"CLASS", u"t"}}},
   };
   for (const Expected& e : expected) {
     tokenizer.NextSymbol();
