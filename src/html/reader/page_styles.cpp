@@ -40,7 +40,11 @@ constexpr std::string_view kParagraphScope = " BUTTON TD TH CAPTION TABLE HTML B
 double BasePixels(const TFontSettings& settings) { return settings.FontSize * 96.0 / 72.0; }
 
 std::u16string DefaultFamily(const TFontSettings& settings) {
-  return u"\"" + Utf8ToUtf16(settings.FontName) + u"\", serif";
+  // Appended piece by piece: GCC 12 warns wrongly on a sum of literals and strings here.
+  std::u16string family = u"\"";
+  family.append(Utf8ToUtf16(settings.FontName));
+  family.append(u"\", serif");
+  return family;
 }
 
 // Reads a book file for LINK and @import: relative to the page (or the importing sheet), its
@@ -111,6 +115,7 @@ void TPageStyles::CloseTo(std::string_view name, std::string_view barriers) {
     if (open_[i] == name) {
       engine_.PopTo(i);
       open_.resize(i);
+      open_styles_.resize(i);
       return;
     }
     if (IsOneOf(open_[i], barriers)) return;
@@ -123,13 +128,10 @@ void TPageStyles::Open(std::string_view name, const TAttributeList* attributes) 
   if (attributes) {
     names.reserve(attributes->Count());
     for (const auto& attribute : *attributes) names.push_back(Utf8ToUtf16(attribute->Name));
-    for (size_t i = 0; i < names.size(); ++i) {
-      list.push_back({names[i], (*attributes)[i]->Text});
-      if (names[i] == u"STYLE") author_styles_ = true;
-    }
+    for (size_t i = 0; i < names.size(); ++i) list.push_back({names[i], (*attributes)[i]->Text});
   }
   const std::u16string tag = Utf8ToUtf16(name);
-  engine_.Push(StyleElement{tag, list, {}});
+  open_styles_.push_back(&engine_.Push(StyleElement{tag, list, {}}));
   open_.emplace_back(name);
 }
 
@@ -164,6 +166,16 @@ void TPageStyles::ImplyAncestors(std::string_view name) {
 
 bool TPageStyles::Tag(std::string_view name, bool end, const TAttributeList& attributes) {
   if (name.empty()) return true;
+  if (!author_styles_) {
+    // A page without sheets has nothing to match and nothing to inherit until an element
+    // carries a STYLE attribute: the stack starts there, and a plain page costs nothing.
+    if (end) return true;
+    const bool styled =
+        std::any_of(attributes.begin(), attributes.end(),
+                    [](const auto& attribute) { return attribute->Name == "STYLE"; });
+    if (!styled) return true;
+    author_styles_ = true;
+  }
   if (end) {
     if (IsVoid(name)) return true;
     CloseTo(name, name == "TD" || name == "TH" || name == "TR" ? " TABLE " : "");
@@ -186,16 +198,12 @@ bool TPageStyles::Tag(std::string_view name, bool end, const TAttributeList& att
                              style.display == CssDisplay::Inline;
   const bool shown = !hidden_display && !hidden_inline;
   // An element whose end may be implied cannot have its content passed over: it stays.
-  if (!shown && !EndMayBeImplied(name)) {
+  if ((!shown && !EndMayBeImplied(name)) || IsVoid(name)) {
     engine_.Pop();
     open_.pop_back();
-    return false;
+    open_styles_.pop_back();
   }
-  if (IsVoid(name)) {
-    engine_.Pop();
-    open_.pop_back();
-  }
-  return true;
+  return shown || EndMayBeImplied(name);
 }
 
 void TPageStyles::StyleFont(TMyFont& font) const {
@@ -203,8 +211,19 @@ void TPageStyles::StyleFont(TMyFont& font) const {
   const uint64_t set = style.author_set;
   if (set == 0) return;
   auto has = [set](StyleProperty property) { return (set & PropertyBit(property)) != 0; };
+  bool on_background = false;
+  for (size_t i = 0; i < open_.size(); ++i) {
+    const ComputedStyle& open = *open_styles_[i];
+    if (open_[i] != "HTML" && open_[i] != "BODY" &&
+        (open.author_set & PropertyBit(StyleProperty::BackgroundColor)) != 0 &&
+        open.background_color != kTransparentColor) {
+      on_background = true;
+    }
+  }
   font.BeginUpdate();
-  if (has(StyleProperty::Color)) font.SetColor((style.color & 0xFFFFFF) | kPaletteRelativeFlag);
+  if (has(StyleProperty::Color) && !on_background) {
+    font.SetColor((style.color & 0xFFFFFF) | kPaletteRelativeFlag);
+  }
   uint8_t bits = font.Style();
   if (has(StyleProperty::FontWeight)) {
     bits = style.font_weight >= 600 ? bits | kFontBold : bits & ~kFontBold;

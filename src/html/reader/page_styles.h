@@ -46,12 +46,14 @@ class TPageStyles {
   const ComputedStyle& Current() const { return engine_.Current(); }
   const ComputedStyle& DocumentStyle() const { return engine_.DocumentStyle(); }
   StyleEngine& Engine() { return engine_; }
-  // Whether any of the page's own rules or STYLE attributes were met, so that the parser can
-  // leave its fonts alone otherwise.
+  // Whether the page has sheets of its own or a STYLE attribute was met: before that the
+  // stack is not kept (nothing could match or inherit), and the parser leaves its fonts alone.
   bool HasAuthorStyles() const { return author_styles_; }
 
   // The font `font` becomes with the innermost element's author-set text properties (colour,
-  // weight, style, decoration, size and family).
+  // weight, style, decoration, size and family). The colour is left as it is inside an element
+  // with a background colour of the page's own below BODY: such backgrounds are not drawn yet,
+  // and light text meant for a dark bar would be lost on the page.
   void StyleFont(TMyFont& font) const;
 
  private:
@@ -64,6 +66,7 @@ class TPageStyles {
   const TFontSettings& settings_;
   StyleEngine engine_;
   std::vector<std::string> open_;  // names of the open elements, as pushed
+  std::vector<const ComputedStyle*> open_styles_;  // and their styles
   bool author_styles_ = false;
 };
 

@@ -210,6 +210,12 @@ const Case kStyled[] = {
      R"(U1-*:{12b}"a" | U1-*:"b")"},
     {"CellByClass", "<style>td.k{color:red}</style><table><tr><td class=k>a<td>b</table>",
      R"(table{[(m:T0l[12#ff0000]:"a")(m:T0l:"b")]})"},
+    // Backgrounds of blocks are not drawn: light text meant for a dark bar keeps the page's
+    // colour, and the rest of its properties.
+    {"ColourOnAnUndrawnBackground",
+     "<style>.bar{background-color:#444;color:#fff;font-weight:bold}</style><div class=bar>a</div>"
+     "<span style=\"color:red\">b</span>",
+     R"(T0l[12b]:"a" | T0l:{12#ff0000}"b")"},
     {"PrintRulesNotOnScreen", "<style>@media print{p{color:red}}</style><p>a", R"(para | T0l:"a")"},
 };
 INSTANTIATE_TEST_SUITE_P(Styled, Builds, testing::ValuesIn(kStyled), CaseName);
