@@ -36,6 +36,13 @@ constexpr std::string_view kClosesParagraph =
 // Elements a paragraph does not end across.
 constexpr std::string_view kParagraphScope = " BUTTON TD TH CAPTION TABLE HTML BODY ";
 
+// How light a colour looks, 0 (black) to 1 (white).
+double Luminance(Color color) {
+  return (0.299 * RedOf(color) + 0.587 * GreenOf(color) + 0.114 * BlueOf(color)) / 255.0;
+}
+// Text closer than this to the page's lightness is taken for text meant for another background.
+constexpr double kLeastContrast = 0.3;
+
 // The CSS pixels of the document's base font: its point size at 96 pixels to the inch.
 double BasePixels(const TFontSettings& settings) { return settings.FontSize * 96.0 / 72.0; }
 
@@ -211,17 +218,26 @@ void TPageStyles::StyleFont(TMyFont& font) const {
   const uint64_t set = style.author_set;
   if (set == 0) return;
   auto has = [set](StyleProperty property) { return (set & PropertyBit(property)) != 0; };
+  // The page's own background (BODY's, else white) and whether the text sits on a block
+  // background that is not drawn.
+  Color page = Rgb(255, 255, 255);
   bool on_background = false;
   for (size_t i = 0; i < open_.size(); ++i) {
     const ComputedStyle& open = *open_styles_[i];
-    if (open_[i] != "HTML" && open_[i] != "BODY" &&
-        (open.author_set & PropertyBit(StyleProperty::BackgroundColor)) != 0 &&
-        open.background_color != kTransparentColor) {
+    if ((open.author_set & PropertyBit(StyleProperty::BackgroundColor)) == 0 ||
+        open.background_color == kTransparentColor) {
+      continue;
+    }
+    if (open_[i] == "HTML" || open_[i] == "BODY") {
+      page = open.background_color;
+    } else {
       on_background = true;
     }
   }
+  const bool unreadable =
+      on_background && std::abs(Luminance(style.color) - Luminance(page)) < kLeastContrast;
   font.BeginUpdate();
-  if (has(StyleProperty::Color) && !on_background) {
+  if (has(StyleProperty::Color) && !unreadable) {
     font.SetColor((style.color & 0xFFFFFF) | kPaletteRelativeFlag);
   }
   uint8_t bits = font.Style();

@@ -51,9 +51,9 @@ class TPageStyles {
   bool HasAuthorStyles() const { return author_styles_; }
 
   // The font `font` becomes with the innermost element's author-set text properties (colour,
-  // weight, style, decoration, size and family). The colour is left as it is inside an element
-  // with a background colour of the page's own below BODY: such backgrounds are not drawn yet,
-  // and light text meant for a dark bar would be lost on the page.
+  // weight, style, decoration, size and family). Block backgrounds are not drawn yet, so a colour
+  // set for text on one (light text on a dark bar) is left out when it would be hard to read
+  // on the page's own background.
   void StyleFont(TMyFont& font) const;
 
  private:
