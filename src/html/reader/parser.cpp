@@ -175,6 +175,15 @@ void THtmlParser::Finish() {
 // --- Sections and fonts ---
 
 void THtmlParser::NewSection(int level, TParseAlign align, bool preformatted) {
+  // The page's text-align wins over the alignment the markup gives.
+  if (styles_ && styles_->HasAuthorStyles()) {
+    const ComputedStyle& style = styles_->Current();
+    if ((style.author_set & PropertyBit(StyleProperty::TextAlign)) != 0) {
+      align = style.text_align == CssTextAlign::Center  ? paCenter
+              : style.text_align == CssTextAlign::Right ? paRight
+                                                        : paLeft;
+    }
+  }
   section_ = document_.NewSection(level, align, Link(), StyledFont(), preformatted);
   // A new text section starts without sub- or superscript.
   State.SubSupState = 0;
@@ -338,6 +347,14 @@ void THtmlParser::ParseBody(int level, const TSymbolSet& terminators) {
                 break;
               default:
                 break;
+            }
+          }
+          // The page's styles for BODY (just opened) come after its attributes.
+          if (styles_ && styles_->HasAuthorStyles()) {
+            const ComputedStyle& body = styles_->Current();
+            if ((body.author_set & PropertyBit(StyleProperty::BackgroundColor)) != 0 &&
+                body.background_color != kTransparentColor) {
+              document_.SetBackground((body.background_color & 0xFFFFFF) | kPaletteRelativeFlag);
             }
           }
           section_ = document_.NewSection(level, default_align_, nullptr, *fonts_.front(), false);

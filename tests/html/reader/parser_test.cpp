@@ -216,6 +216,10 @@ const Case kStyled[] = {
      "<style>.bar{background-color:#444;color:#fff;font-weight:bold}</style><div class=bar>a</div>"
      "<span style=\"color:red\">b</span>",
      R"(T0l[12b]:"a" | T0l:{12#ff0000}"b")"},
+    {"TextAlign",
+     "<style>.c{text-align:center} div.r{text-align:right}</style><p class=c>a<div class=r>b<p>c"
+     "</div><p align=center style=\"text-align:left\">d",
+     R"(para | T0c:"a" | T0r:"b" | para | T0r:"c" | para | T0l:"d")"},
     {"PrintRulesNotOnScreen", "<style>@media print{p{color:red}}</style><p>a", R"(para | T0l:"a")"},
 };
 INSTANTIATE_TEST_SUITE_P(Styled, Builds, testing::ValuesIn(kStyled), CaseName);
@@ -261,6 +265,15 @@ const Case kTables[] = {
      R"(T0l:"x" | T0l:"y" | table{[(m:T0l:"a")(m:T0l:"b")]})"},
 };
 INSTANTIATE_TEST_SUITE_P(Tables, Builds, testing::ValuesIn(kTables), CaseName);
+
+TEST(Parser, TheSheetsBodyBackgroundIsThePages) {
+  for (const char* html : {"<style>body{background-color:#fafafa}</style><body bgcolor=red>x",
+                           "<body style=\"background: #fafafa\">x"}) {
+    Parsed p;
+    p.parser.ParseHtmlBuffer(html, std::strlen(html));
+    EXPECT_EQ(p.doc.Background, Rgb(0xfa, 0xfa, 0xfa) | kPaletteRelativeFlag) << html;
+  }
+}
 
 TEST(Parser, Results) {
   Parsed p;
