@@ -21,6 +21,7 @@ struct PageOptions {
   int zoom = 100;  // --zoom: percent, as the reader's zoom
   bool test_font = false;
   bool dump = false;
+  bool styles = false;  // --styles with --dump: a style line beneath each styled section
   int submit = -1;  // --submit: the form whose submission is printed; -1: none
   int height = 0;  // viewer mode when set (or with --scroll or --find)
   int scroll = 0;

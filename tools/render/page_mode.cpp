@@ -41,7 +41,7 @@ constexpr int kMaxPictureHeight = 30000;
 int Usage() {
   std::fprintf(stderr,
                "usage: brisomel-render PAGE -o OUT.png [--width N] [--zoom N] [--test-font]\n"
-               "       brisomel-render PAGE --dump [--width N] [--test-font]\n"
+               "       brisomel-render PAGE --dump [--styles] [--width N] [--test-font]\n"
                "       brisomel-render PAGE -o OUT.png [--height N] [--scroll Y] [--width N]\n"
                "       brisomel-render PAGE --find TEXT [--match-case] [--width N]\n"
                "       brisomel-render PAGE --submit [N] [--width N] [--test-font]\n"
@@ -106,6 +106,8 @@ bool ParseOptions(const std::vector<std::string>& args, PageOptions& o) {
       o.test_font = true;
     } else if (a == "--dump") {
       o.dump = true;
+    } else if (a == "--styles") {
+      o.styles = true;
     } else if (a == "--submit") {
       o.submit = 0;
       if (i + 1 < args.size() && !args[i + 1].empty() &&
@@ -225,11 +227,13 @@ int PageMode(const std::vector<std::string>& args) {
   };
 
   TDocumentParser parser(list);
+  parser.Parser.DescribeStyles = o.styles;
   try {
     if (HasTextExtension(o.page))
       parser.Parser.ParsePlainTextStrings(SplitLines(bytes));
     else
-      parser.Parser.ParseHtmlBuffer(bytes.data(), bytes.size());
+      // From the file, so that its linked style sheets are found beside it.
+      parser.Parser.ParseHtmlFile(files, o.page);
   } catch (const EParseError& e) {
     // As the viewer's file load does: the document built so far stays.
     std::fprintf(stderr, "brisomel-render: %s\n", e.what());

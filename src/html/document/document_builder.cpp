@@ -64,6 +64,10 @@ class TBuiltSection : public TParseSection {
     return MakeParseControl(section_->AddFormControl(symbol, &builder_.List(), attributes));
   }
 
+  void SetStyleText(std::string text) override {
+    section_->StyleText = std::make_unique<std::string>(std::move(text));
+  }
+
   TSection* Section() const { return section_.get(); }
   std::unique_ptr<TSection> Take() { return std::move(section_); }
 

@@ -13,6 +13,9 @@ void DumpSection(const TSectionBase& section, std::string& out, int indent, int3
          " dh=" + std::to_string(section.DrawHeight) +
          " curs=" + std::to_string(section.StartCurs) + "+" + std::to_string(section.Len) +
          section.DumpSuffix(X) + "\n";
+  if (section.StyleText) {
+    out += std::string(static_cast<size_t>(indent) + 2, ' ') + "style " + *section.StyleText + "\n";
+  }
   section.DumpChildren(out, indent + 2, X);
 }
 

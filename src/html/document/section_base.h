@@ -118,6 +118,9 @@ class TSectionBase {
 
   // The class name the layout dump prints.
   virtual const char* ClassName() const = 0;
+  // The computed style of the element that opened the section, as the layout dump prints it
+  // after the section's line; null unless the parse was asked to describe styles.
+  std::unique_ptr<std::string> StyleText;
   // A copy of this section for another document (printing).
   virtual std::unique_ptr<TSectionBase> CreateCopy(TSectionList& Parent) const = 0;
   // Appends this section's part of the selection to the document's text sink.

@@ -58,6 +58,9 @@ class TParseSection {
                                                         const TAttributeList& attributes) {
     return nullptr;
   }
+  // What the page's styles give the element that opened the section, as text (only when the
+  // parser is asked to describe styles, for the layout dump).
+  virtual void SetStyleText(std::string text) {}
 };
 
 enum class TListKind { Ordered, Unordered, Definition };

@@ -185,6 +185,7 @@ void THtmlParser::NewSection(int level, TParseAlign align, bool preformatted) {
     }
   }
   section_ = document_.NewSection(level, align, Link(), StyledFont(), preformatted);
+  DescribeSection();
   // A new text section starts without sub- or superscript.
   State.SubSupState = 0;
 }
@@ -209,6 +210,12 @@ TMyFont THtmlParser::StyledFont() {
     styles_->StyleFont(font);
   }
   return font;
+}
+
+void THtmlParser::DescribeSection() {
+  if (!DescribeStyles || !section_ || !styles_ || !styles_->HasAuthorStyles()) return;
+  std::string text = styles_->Engine().Describe(styles_->Current());
+  if (!text.empty()) section_->SetStyleText(std::move(text));
 }
 
 void THtmlParser::AddText(std::u16string_view text) {

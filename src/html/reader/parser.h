@@ -85,6 +85,9 @@ class THtmlParser {
 
   // Read by the document model while a parse runs.
   TParseState State;
+  // Hands every section the text form of its element's computed style (SetStyleText), where
+  // the page's styles give it anything beyond the defaults.
+  bool DescribeStyles = false;
 
  private:
   using TSymbolSet = std::bitset<kSymbolCount>;
@@ -118,6 +121,8 @@ class THtmlParser {
   void FontChanged();
   // TopFont with the text properties the page's styles give the innermost open element.
   TMyFont StyledFont();
+  // Tells the new section its element's style, when asked to describe styles.
+  void DescribeSection();
   // Text for the open section, in the font the styles give it.
   void AddText(std::u16string_view text);
 

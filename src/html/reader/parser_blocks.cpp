@@ -124,13 +124,14 @@ void THtmlParser::ParseList(int level, TSymbol list, const TSymbolSet& terminato
       case symLi:
         CloseSection();
         if (list == symOl) {
-          section_ = document_.NewListItem(TListKind::Ordered, level, Link(), TopFont(), numbering,
-                                           number, false);
+          section_ = document_.NewListItem(TListKind::Ordered, level, Link(), StyledFont(),
+                                           numbering, number, false);
           if (number < INT32_MAX) ++number;
         } else {
           section_ =
-              document_.NewListItem(TListKind::Unordered, level, Link(), TopFont(), 0, 0, plain);
+              document_.NewListItem(TListKind::Unordered, level, Link(), StyledFont(), 0, 0, plain);
         }
+        DescribeSection();
         State.SubSupState = 0;
         tok_.SkipBlanks();
         tok_.NextSymbol();
@@ -142,7 +143,8 @@ void THtmlParser::ParseList(int level, TSymbol list, const TSymbolSet& terminato
         CloseSection();
         const int item = symbol == symDd ? level : level - 1;
         section_ =
-            document_.NewListItem(TListKind::Definition, item, Link(), TopFont(), 0, 0, false);
+            document_.NewListItem(TListKind::Definition, item, Link(), StyledFont(), 0, 0, false);
+        DescribeSection();
         State.SubSupState = 0;
         tok_.NextSymbol();
         item_level = item;

@@ -140,6 +140,29 @@ TEST(ParserLayout, AnchorBeforeBodyMovesToTheBody) {
   EXPECT_EQ(page.names[0].Section, &page.list[0]);
 }
 
+TEST(ParserLayout, DescribedStylesFollowTheirSectionsInTheDump) {
+  const std::string html =
+      "<style>p.n{color:red;text-align:center}</style><p class=n>a<ul><li style=\"font-size:"
+      "24px\">b</ul>c";
+  Page plain(html);
+  EXPECT_EQ(plain.Dump().find("style "), std::string::npos);  // only when asked
+  std::shared_ptr<GlyphSource> glyphs = std::make_shared<TestGlyphSource>();
+  SoftwareCanvas screen{1, 1, glyphs};
+  TDocumentServices services;
+  services.Screen = &screen;
+  TSectionList list{services};
+  TDocumentParser parser{list};
+  parser.Parser.DescribeStyles = true;
+  parser.Parser.ParseHtmlBuffer(html.data(), html.size());
+  list.DoLayout(screen, 200);
+  const std::string dump = DumpLayout(list);
+  EXPECT_NE(dump.find("curs=0+1\n  style display:block; color:#ff0000; text-align:center;"),
+            std::string::npos)
+      << dump;
+  EXPECT_NE(dump.find("TUListItem"), std::string::npos);
+  EXPECT_NE(dump.find("  style display:list-item; font-size:24px"), std::string::npos) << dump;
+}
+
 TEST(ParserLayout, BodyAttributesReachTheDocument) {
   Page page("<BODY BGCOLOR=navy TEXT=white LINK=yellow BACKGROUND=\"tile.gif\">x");
   EXPECT_EQ(page.list.Background & 0xFFFFFF, Rgb(0, 0, 0x80));

@@ -207,7 +207,7 @@ const Case kStyled[] = {
      "<style>.n{color:red}</style><font color=blue><span class=n>a</span>b</font>",
      R"(T0l:{12#0000ff}{12#ff0000}"a"{12#0000ff}"b"{12})"},
     {"FirstChild", "<style>li:first-child{font-weight:bold}</style><ul><li>a<li>b</ul>",
-     R"(U1-*:{12b}"a" | U1-*:"b")"},
+     R"(U1-*[12b]:"a" | U1-*:"b")"},
     {"CellByClass", "<style>td.k{color:red}</style><table><tr><td class=k>a<td>b</table>",
      R"(table{[(m:T0l[12#ff0000]:"a")(m:T0l:"b")]})"},
     // Backgrounds of blocks are not drawn: light text meant for a dark bar keeps the page's
