@@ -23,6 +23,7 @@
 namespace {
 
 using brisomel::bench::CjkPage;
+using brisomel::bench::CssPage;
 using brisomel::bench::kWidth;
 using brisomel::bench::LitehtmlEngine;
 using brisomel::bench::Page;
@@ -57,6 +58,18 @@ void BM_LayoutLitehtml(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(engine.Run(Page()));
 }
 BENCHMARK(BM_LayoutLitehtml)->Unit(benchmark::kMillisecond);
+
+void BM_LayoutCssBrisomel(benchmark::State& state) {
+  BrisomelEngine engine;
+  for (auto _ : state) benchmark::DoNotOptimize(engine.Run(CssPage()));
+}
+BENCHMARK(BM_LayoutCssBrisomel)->Unit(benchmark::kMillisecond);
+
+void BM_LayoutCssLitehtml(benchmark::State& state) {
+  LitehtmlEngine engine;
+  for (auto _ : state) benchmark::DoNotOptimize(engine.Run(CssPage()));
+}
+BENCHMARK(BM_LayoutCssLitehtml)->Unit(benchmark::kMillisecond);
 
 void BM_LayoutCjkBrisomel(benchmark::State& state) {
   BrisomelEngine engine;
@@ -103,11 +116,13 @@ long PeakKiB() {
   return kib;
 }
 
-// `name` is an engine ("brisomel", "litehtml" or "none"), then ":cjk" for the CJK page.
+// `name` is an engine ("brisomel", "litehtml" or "none"), then ":cjk" for the CJK page or
+// ":css" for the styled one.
 int RunMemoryChild(const std::string& name) {
-  const bool cjk = name.size() > 4 && name.compare(name.size() - 4, 4, ":cjk") == 0;
-  const std::string engine_name = cjk ? name.substr(0, name.size() - 4) : name;
-  const std::string& page = cjk ? CjkPage() : Page();
+  const bool suffixed = name.size() > 4 && name[name.size() - 4] == ':';
+  const std::string suffix = suffixed ? name.substr(name.size() - 4) : "";
+  const std::string engine_name = suffixed ? name.substr(0, name.size() - 4) : name;
+  const std::string& page = suffix == ":cjk" ? CjkPage() : suffix == ":css" ? CssPage() : Page();
   if (engine_name == "brisomel") {
     BrisomelEngine engine;
     benchmark::DoNotOptimize(engine.Run(page));
@@ -158,6 +173,11 @@ int main(int argc, char** argv) {
     l.default_font_size = 32;
     std::printf("page at 200%%: document height: brisomel %d, litehtml %d\n", b.Run(Page()),
                 l.Run(Page()));
+    b.zoom = 100;
+    l.default_font_size = 16;
+    std::printf("styled page: %.1f MB, document height: brisomel %d, litehtml %d\n",
+                static_cast<double>(CssPage().size()) / (1 << 20), b.Run(CssPage()),
+                l.Run(CssPage()));
   }
   RecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -169,7 +189,7 @@ int main(int argc, char** argv) {
     std::string suffix;
     long ours = 0, theirs = 0;
   };
-  std::vector<Memory> memory = {{"layout", ""}, {"layout_cjk", ":cjk"}};
+  std::vector<Memory> memory = {{"layout", ""}, {"layout_cjk", ":cjk"}, {"layout_css", ":css"}};
   for (Memory& m : memory) {
     const long base = ChildPeakKiB(self, "none" + m.suffix);
     m.ours = ChildPeakKiB(self, "brisomel" + m.suffix) - base;
@@ -184,6 +204,9 @@ int main(int argc, char** argv) {
   if (t.count("BM_LayoutCjkBrisomel") && t.count("BM_LayoutCjkLitehtml"))
     std::printf("SPEEDUP layout_cjk litehtml %.2f\n",
                 t["BM_LayoutCjkLitehtml"] / t["BM_LayoutCjkBrisomel"]);
+  if (t.count("BM_LayoutCssBrisomel") && t.count("BM_LayoutCssLitehtml"))
+    std::printf("SPEEDUP layout_css litehtml %.2f\n",
+                t["BM_LayoutCssLitehtml"] / t["BM_LayoutCssBrisomel"]);
   if (t.count("BM_LayoutZoomBrisomel") && t.count("BM_LayoutZoomLitehtml"))
     std::printf("SPEEDUP layout_zoom litehtml %.2f\n",
                 t["BM_LayoutZoomLitehtml"] / t["BM_LayoutZoomBrisomel"]);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace brisomel::bench {
@@ -74,6 +75,61 @@ inline const std::string& Page() {
       if (n % 10 == 0) p += "<HR>\n";
     }
     p += "</BODY></HTML>\n";
+    return p;
+  }();
+  return page;
+}
+
+// Page() styled the way generated documentation is: a STYLE block of 200 rules (class rules,
+// and descendant rules whose rightmost part is a class or a type) in the head, each chapter in
+// a DIV of one of five classes, and classes on its headings, paragraphs, bold words and list
+// items.
+inline const std::string& CssPage() {
+  static const std::string page = [] {
+    std::string sheet;
+    static const char* const kProperties[] = {
+        "color: #203040", "font-weight: bold", "font-style: italic", "text-align: center",
+        "text-decoration: underline", "font-size: 18px", "color: #804000; font-weight: normal",
+        "font-family: Arial, sans-serif"};
+    for (int r = 0; r < 200; ++r) {
+      const std::string n = std::to_string(r % 40);
+      const char* property = kProperties[r % 8];
+      switch (r % 5) {
+        case 0: sheet += ".p" + n; break;
+        case 1: sheet += "div.s" + std::to_string(r % 5) + " .p" + n; break;
+        case 2: sheet += ".s" + std::to_string(r % 5) + " b.k" + std::to_string(r % 20); break;
+        case 3: sheet += "div.s" + std::to_string(r % 5) + " li"; break;
+        default: sheet += "h2.h" + std::to_string(r % 10) + ", h3.h" + std::to_string(r % 10); break;
+      }
+      sheet += " { " + std::string(property) + " }\n";
+    }
+    const std::string& plain = Page();
+    std::string p = "<HTML><HEAD><STYLE>\n" + sheet + "</STYLE></HEAD>";
+    p.reserve(plain.size() + plain.size() / 4);
+    int n = 0;
+    for (size_t i = plain.find("<BODY>"); i < plain.size();) {
+      const size_t tag = plain.find('<', i + 1);
+      const size_t end = tag == std::string::npos ? plain.size() : tag;
+      p.append(plain, i, end - i);
+      i = end;
+      if (tag == std::string::npos) break;
+      const std::string_view rest(plain.data() + tag, std::min<size_t>(4, plain.size() - tag));
+      ++n;
+      if (rest.substr(0, 4) == "<H2>") {
+        p += "</DIV><DIV CLASS=\"s" + std::to_string(n % 5) + "\"><H2 CLASS=\"h" +
+             std::to_string(n % 10) + "\">";
+        i += 4;
+      } else if (rest.substr(0, 3) == "<P>") {
+        p += "<P CLASS=\"p" + std::to_string(n % 40) + "\">";
+        i += 3;
+      } else if (rest.substr(0, 3) == "<B>") {
+        p += "<B CLASS=\"k" + std::to_string(n % 20) + "\">";
+        i += 3;
+      } else if (rest.substr(0, 4) == "<H3>") {
+        p += "<H3 CLASS=\"h" + std::to_string(n % 10) + "\">";
+        i += 4;
+      }
+    }
     return p;
   }();
   return page;

@@ -43,6 +43,9 @@ class TFreeList {
     items_[index].reset();
     items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
   }
+  // Exchanges the items of two lists (each keeps the other's storage, so a list filled again
+  // and again does not allocate anew).
+  void Swap(TFreeList& other) noexcept { items_.swap(other.items_); }
   // Takes the item at `index` out of the list without freeing it.
   std::unique_ptr<T> Extract(size_t index) {
     std::unique_ptr<T> item = std::move(items_[index]);

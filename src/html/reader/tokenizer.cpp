@@ -365,9 +365,9 @@ void Tokenizer::ScanTag() {
     Advance();
   }
 
-  // Every attribute is read into the tag's own list; tags that take attributes (and tags
-  // without a symbol) then make it the list the parser reads.
-  const bool keep = TakesAttributes(Symbol) || (Symbol == symUnknownTag && !end_tag);
+  // Every attribute is read into the tag's own list; tags that take attributes (and, for a
+  // reader of tags, tags without a symbol) then make it the list the parser reads.
+  const bool keep = TakesAttributes(Symbol) || (OnTag && Symbol == symUnknownTag && !end_tag);
   const bool collect = keep || (OnTag && !end_tag);
   tag_attributes_.Clear();
   while (ScanAttribute()) {
@@ -381,7 +381,7 @@ void Tokenizer::ScanTag() {
 
   TTagDisplay display = TTagDisplay::Shown;
   if (OnTag && !TagName.empty()) display = OnTag(TagName, end_tag, tag_attributes_);
-  if (keep) Attributes = std::move(tag_attributes_);
+  if (keep) Attributes.Swap(tag_attributes_);
   if (display != TTagDisplay::Shown) {
     Symbol = symUnknownTag;
     HeadingLevel = 0;

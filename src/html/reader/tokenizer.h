@@ -133,7 +133,8 @@ class Tokenizer {
   TSymbol Symbol = symEof;
   // The name of the last tag read, start or end, in upper case (at most kTagNameLength
   // letters, with a heading's level: "H2"): what style sheets match, also for tags without a
-  // symbol of their own (SPAN, SECTION, ...), whose start tags keep their attributes too.
+  // symbol of their own (SPAN, SECTION, ...), whose start tags keep their attributes too when
+  // OnTag is set.
   std::string TagName;
   std::u16string TokenText;  // at most kTokenTextLength code units
   int HeadingLevel = 0;

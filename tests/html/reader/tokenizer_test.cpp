@@ -180,6 +180,11 @@ TEST(Tokenizer, EveryTagKeepsItsNameAndTagsWithoutASymbolKeepTheirAttributes) {
       "<span class=\"note big\" Id=top style='color: red' align=left>x</span>"
       "<P CLASS=intro><section data-x=1></SECTION><h2 class=t>";
   Tokenizer tokenizer;
+  std::vector<std::string> seen;  // what OnTag heard: name, "/" before an end tag's
+  tokenizer.OnTag = [&](std::string_view name, bool end, const TAttributeList&) {
+    seen.push_back((end ? "/" : "") + std::string(name));
+    return Tokenizer::TTagDisplay::Shown;
+  };
   tokenizer.SetInputBuffer(html.data(), html.size());
   tokenizer.Advance();
   struct Expected {
@@ -210,6 +215,23 @@ TEST(Tokenizer, EveryTagKeepsItsNameAndTagsWithoutASymbolKeepTheirAttributes) {
       EXPECT_EQ(tokenizer.Attributes[i]->Text, e.attributes[i].second) << e.name << " " << i;
     }
   }
+  EXPECT_EQ(seen, (std::vector<std::string>{"SPAN", "/SPAN", "P", "SECTION", "/SECTION", "H2"}));
+}
+
+// An element passed over with its content leaves no symbol; a void one reads as unknown; an
+// element never closed runs to the end of the page.
+TEST(Tokenizer, TagsOnTagDoesNotShowReadAsUnknownAndTheirContentIsPassedOver) {
+  const std::string html = "a<div class=x>b<div>c</div>d</div>e<img class=x src=i.gif>f<B class=x>g";
+  Tokenizer tokenizer;
+  tokenizer.OnTag = [](std::string_view name, bool end, const TAttributeList& attributes) {
+    const bool hidden = !end && attributes.Count() > 0 && attributes[0]->Text == u"x";
+    if (!hidden) return Tokenizer::TTagDisplay::Shown;
+    return name == "IMG" ? Tokenizer::TTagDisplay::Hidden
+                         : Tokenizer::TTagDisplay::HiddenWithContent;
+  };
+  tokenizer.SetInputBuffer(html.data(), html.size());
+  EXPECT_EQ(Join(Dump(tokenizer)),
+            R"(symText "a"|symText "e"|symUnknownTag ""|symText "f")");
 }
 
 TEST(Tokenizer, ParagraphLatchIsClearedByContentOnly) {
