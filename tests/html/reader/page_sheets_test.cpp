@@ -17,8 +17,14 @@ std::string Sheets(const std::string& page) {
   for (const TPageSheet& sheet : FindPageSheets(Utf8ToUtf16(page))) {
     if (!out.empty()) out += "|";
     out += sheet.linked ? "link" : "style";
-    if (!sheet.media.empty()) out += "[" + Utf16ToUtf8(sheet.media) + "]";
-    out += ":" + Utf16ToUtf8(sheet.text);
+    // Appended piece by piece: GCC 12 warns wrongly on sums of literals and strings here.
+    if (!sheet.media.empty()) {
+      out += "[";
+      out += Utf16ToUtf8(sheet.media);
+      out += "]";
+    }
+    out += ":";
+    out += Utf16ToUtf8(sheet.text);
   }
   return out;
 }

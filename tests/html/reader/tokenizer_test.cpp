@@ -182,7 +182,9 @@ TEST(Tokenizer, EveryTagKeepsItsNameAndTagsWithoutASymbolKeepTheirAttributes) {
   Tokenizer tokenizer;
   std::vector<std::string> seen;  // what OnTag heard: name, "/" before an end tag's
   tokenizer.OnTag = [&](std::string_view name, bool end, const TAttributeList&) {
-    seen.push_back((end ? "/" : "") + std::string(name));
+    std::string heard = end ? "/" : "";  // appended: GCC 12 warns wrongly on a sum here
+    heard.append(name);
+    seen.push_back(heard);
     return Tokenizer::TTagDisplay::Shown;
   };
   tokenizer.SetInputBuffer(html.data(), html.size());
