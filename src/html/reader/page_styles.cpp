@@ -55,15 +55,21 @@ std::u16string DefaultFamily(const TFontSettings& settings) {
 }
 
 // Reads a book file for LINK and @import: relative to the page (or the importing sheet), its
-// encoding from a byte-order mark, else UTF-8 when valid, else Windows-1252.
+// encoding from a byte-order mark, else UTF-8 when valid, else Windows-1252. A sheet may be
+// kMaxSheetBytes long, and all a page loads kMaxPageSheetBytes together, so that a page of
+// many links to big files stays bounded.
 StyleSheetLoader MakeLoader(Files* files) {
-  return [files](std::u16string_view url, std::u16string_view base, std::u16string& text,
-                 std::u16string& location) {
+  constexpr int64_t kMaxSheetBytes = int64_t{4} << 20;
+  constexpr int64_t kMaxPageSheetBytes = int64_t{16} << 20;
+  auto loaded = std::make_shared<int64_t>(0);
+  return [files, loaded](std::u16string_view url, std::u16string_view base, std::u16string& text,
+                         std::u16string& location) {
     if (!files || url.empty()) return false;
     std::string path = Utf16ToUtf8(url);
     // Only files of the book: no scheme, no query or fragment.
     if (path.find(':') != std::string::npos) return false;
     path = path.substr(0, path.find_first_of("?#"));
+    if (path.empty()) return false;
     std::replace(path.begin(), path.end(), '/', files->Separator());
     std::string dir = Utf16ToUtf8(base);
     const size_t slash = dir.find_last_of("\\/");
@@ -72,8 +78,8 @@ StyleSheetLoader MakeLoader(Files* files) {
     std::unique_ptr<File> file = files->OpenRead(full);
     if (!file) return false;
     const int64_t size = file->Size();
-    constexpr int64_t kMaxSheetBytes = int64_t{4} << 20;
-    if (size < 0 || size > kMaxSheetBytes) return false;
+    if (size < 0 || size > kMaxSheetBytes || *loaded + size > kMaxPageSheetBytes) return false;
+    *loaded += size;
     std::string bytes(static_cast<size_t>(size), '\0');
     if (size > 0 && file->Read(bytes.data(), static_cast<int32_t>(size)) != size) return false;
     Encoding encoding = Encoding::kWindows1252;

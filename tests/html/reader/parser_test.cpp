@@ -414,6 +414,25 @@ TEST(Parser, LinkedSheetsAreReadRelativeToThePageAndImportTheirOwn) {
   EXPECT_EQ(p.doc.Summary(), R"(T0l:{12#ff0000}"a"{12b}"b")");
 }
 
+TEST(Parser, LinkedSheetsStopAtTheirSizeLimits) {
+  MemoryFiles files;
+  // Four sheets of 4 MB fill the page's 16 MB; the fifth link is not read, nor is a sheet
+  // over 4 MB or an address that is only a query.
+  files.files["big.css"] = ".x { color: red } /*" + std::string((4 << 20) - 22, ' ') + "*/";
+  ASSERT_EQ(files.files["big.css"].size(), 4u << 20);
+  files.files["huge.css"] = ".z { color: blue }" + std::string((4 << 20) + 1, ' ');
+  files.files["small.css"] = ".y { font-weight: bold }";
+  std::string page;
+  for (int i = 0; i < 4; ++i) page += "<link rel=stylesheet href=big.css>";
+  page += "<link rel=stylesheet href=small.css><link rel=stylesheet href=huge.css>"
+          "<link rel=stylesheet href=\"?small.css\">"
+          "<span class=x>a</span><span class=y>b</span><span class=z>c</span>";
+  files.files["page.htm"] = page;
+  Parsed p;
+  EXPECT_TRUE(p.parser.ParseHtmlFile(files, "page.htm"));
+  EXPECT_EQ(p.doc.Summary(), R"(T0l:{12#ff0000}"a"{12}"b""c")");
+}
+
 TEST(Parser, FileEntryPoints) {
   MemoryFiles files;
   files.files["open.htm"] = "a<P>b<!-- never closed";
